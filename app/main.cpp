@@ -1,0 +1,9 @@
+#include "ui/form1.h"
+#include "ui/toolkit/application.h"
+
+int main(int argc, char *argv[]) {
+    auto app = createApplication(argc, argv);
+    Form1 window;
+    window.show();
+    return app->exec();
+}

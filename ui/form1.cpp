@@ -1,0 +1,166 @@
+#include "ui/form1.h"
+
+#include "ui/toolkit/block_list_model.h"
+#include "ui/toolkit/dialogs.h"
+#include "ui/toolkit/exact_text_edit.h"
+#include "ui/toolkit/twips.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QListView>
+#include <QMenuBar>
+#include <QScreen>
+
+#include <algorithm>
+
+// The logo lives in the ui library's resources, which a static library must register itself.
+static void registerResources() {
+    Q_INIT_RESOURCE(ulbera);
+}
+
+namespace {
+
+// Designed places and sizes, in twips, relative to the client area (below the menu bar).
+constexpr QSize kClientArea{10095, 6390};
+constexpr QPoint kClientOnScreen{2940, 2625};
+constexpr QRect kText1AtStart{0, 0, 10095, 2685};
+constexpr QRect kList1{480, 3240, 1215, 1410};
+constexpr QRect kList2{1920, 3240, 1215, 1410};
+constexpr QRect kPicture1AtStart{3480, 3120, 1455, 975};
+constexpr QPoint kPicture1Laid{30, 10};
+// Text1 is this much narrower and shorter than the window's outer size.
+constexpr QSize kText1Margin{120, 800};
+
+QFont courierNew(double points) {
+    // Asked for by name; where it is missing, fontconfig's metric-compatible stand-in
+    // (Liberation Mono) is chosen, which keeps the designed layout.
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSizeF(points);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+QListView *createBlockList(QWidget *parent, const QString &name, BlockListModel *model) {
+    auto *list = new QListView(parent);
+    list->setObjectName(name);
+    list->setModel(model);
+    list->setFont(courierNew(12));
+    // One row height for all lets the view skip measuring every block it holds.
+    list->setUniformItemSizes(true);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return list;
+}
+
+} // namespace
+
+Form1::Form1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
+    : QMainWindow(parent)
+    , dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>()) {
+    registerResources();
+    setObjectName(QStringLiteral("Form1"));
+    setWindowIcon(QIcon(QStringLiteral(":/ulbera/logo.jpg")));
+    setWindowTitle(QStringLiteral("Zarvento :: Ulbera"));
+    createControls();
+    createMenus();
+    placeOnScreen();
+}
+
+Form1::~Form1() = default;
+
+void Form1::createControls() {
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("clientArea"));
+    setCentralWidget(client);
+
+    // Created bottom to top: later siblings are drawn above earlier ones.
+    List1Model = new BlockListModel(this);
+    List2Model = new BlockListModel(this);
+    List1 = createBlockList(client, QStringLiteral("List1"), List1Model);
+    List2 = createBlockList(client, QStringLiteral("List2"), List2Model);
+    List1->setGeometry(twips::toPixels(kList1, *this));
+    List2->setGeometry(twips::toPixels(kList2, *this));
+
+    Text1 = new ExactTextEdit(client);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setGeometry(twips::toPixels(kText1AtStart, *this));
+    Text1->setFont(courierNew(9.75));
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    QPalette textColours = Text1->palette();
+    const QColor menuText = QApplication::palette("QMenu").color(QPalette::WindowText);
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        textColours.setColor(group, QPalette::Base, menuText);
+        textColours.setColor(group, QPalette::Text, QColor(0, 255, 0));
+    }
+    Text1->setPalette(textColours);
+
+    Picture1 = new QLabel(client);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(twips::toPixels(kPicture1AtStart, *this));
+    Picture1->setPixmap(QPixmap(QStringLiteral(":/ulbera/logo.jpg")));
+    Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Picture1->setBackgroundRole(QPalette::Window);
+    Picture1->setForegroundRole(QPalette::WindowText);
+    Picture1->setAutoFillBackground(true);
+    Picture1->setFocusPolicy(Qt::TabFocus);
+    Picture1->hide();
+
+    setTabOrder(Text1, List1);
+    setTabOrder(List1, List2);
+    setTabOrder(List2, Picture1);
+    Text1->setFocus();
+}
+
+void Form1::createMenus() {
+    archivo = menuBar()->addMenu(QStringLiteral("&Archivo"));
+    archivo->setObjectName(QStringLiteral("archivo"));
+    codificar = archivo->addAction(QStringLiteral("Codificar"));
+    codificar->setObjectName(QStringLiteral("codificar"));
+    decodificar = archivo->addAction(QStringLiteral("Decodificar"));
+    decodificar->setObjectName(QStringLiteral("decodificar"));
+    espacio2 = archivo->addSeparator();
+    espacio2->setObjectName(QStringLiteral("espacio2"));
+    cerrar = archivo->addAction(QStringLiteral("Cerrar"));
+    cerrar->setObjectName(QStringLiteral("cerrar"));
+
+    ayuda = menuBar()->addMenu(QStringLiteral("A&yuda"));
+    ayuda->setObjectName(QStringLiteral("ayuda"));
+    visible = ayuda->addAction(QStringLiteral("Ver Ayuda"));
+    visible->setObjectName(QStringLiteral("visible"));
+    invisible = ayuda->addAction(QStringLiteral("Ocultar Ayuda"));
+    invisible->setObjectName(QStringLiteral("invisible"));
+}
+
+void Form1::placeOnScreen() {
+    // The designed size and place are the client area's, which starts below the menu bar.
+    const int menuHeight = menuBar()->sizeHint().height();
+    const QSize client = twips::toPixels(kClientArea, *this);
+    const QPoint clientTopLeft(twips::toPixels(kClientOnScreen.x(), logicalDpiX()),
+                               twips::toPixels(kClientOnScreen.y(), logicalDpiY()));
+    setGeometry(QRect(clientTopLeft - QPoint(0, menuHeight),
+                      QSize(client.width(), client.height() + menuHeight)));
+}
+
+void Form1::resizeEvent(QResizeEvent *event) {
+    QMainWindow::resizeEvent(event);
+    layOutControls();
+}
+
+void Form1::moveEvent(QMoveEvent *event) {
+    QMainWindow::moveEvent(event);
+    // A window manager adds its frame after the first show, which changes the outer size
+    // without a resize of the window's own area; it comes with a move.
+    layOutControls();
+}
+
+void Form1::layOutControls() {
+    const QSize outer = twips::fromPixels(frameGeometry().size(), *this);
+    const QSize text1(std::max(0, outer.width() - kText1Margin.width()),
+                      std::max(0, outer.height() - kText1Margin.height()));
+    Text1->resize(twips::toPixels(text1, *this));
+    Picture1->move(twips::toPixels(kPicture1Laid.x(), logicalDpiX()),
+                   twips::toPixels(kPicture1Laid.y(), logicalDpiY()));
+}

@@ -1,0 +1,58 @@
+// Form1: the program's only window.
+//
+// The text area Text1, where the user writes the message and reads the result; the block lists
+// List1 and List2, which the cipher commands fill and which lie beneath Text1 once the window is
+// laid out; the picture Picture1 with the logo, shown by the help view; and the menu bar through
+// which every command is given. All of the program's state lives in these controls.
+#pragma once
+
+#include "ui/toolkit/dialogs.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class BlockListModel;
+class ExactTextEdit;
+class QAction;
+class QLabel;
+class QListView;
+class QMenu;
+
+class Form1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // The dialogs are the window's own; null means the real Qt dialogs.
+    explicit Form1(std::unique_ptr<Dialogs> dialogs = nullptr, QWidget *parent = nullptr);
+    ~Form1() override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+
+private:
+    void createControls();
+    void createMenus();
+    void placeOnScreen();
+    // The layout rule, run on every change of the window's outer size.
+    void layOutControls();
+
+    std::unique_ptr<Dialogs> dialogs_;
+
+    ExactTextEdit *Text1 = nullptr;
+    QListView *List1 = nullptr;
+    QListView *List2 = nullptr;
+    BlockListModel *List1Model = nullptr;
+    BlockListModel *List2Model = nullptr;
+    QLabel *Picture1 = nullptr;
+
+    QMenu *archivo = nullptr;
+    QMenu *ayuda = nullptr;
+    QAction *codificar = nullptr;
+    QAction *decodificar = nullptr;
+    QAction *espacio2 = nullptr;
+    QAction *cerrar = nullptr;
+    QAction *visible = nullptr;
+    QAction *invisible = nullptr;
+};

@@ -1,0 +1,15 @@
+// Starting the toolkit for the program.
+#pragma once
+
+#include <QApplication>
+
+#include <memory>
+
+// Creates the application with its name and Qt's own Spanish translation (dialog buttons,
+// the text area's context menu). Where no display can be opened it prints one clear line saying
+// so, with how to run the program under a virtual display, and ends the process with status 1
+// instead of letting the toolkit abort. argc must outlive the application, as for QApplication.
+std::unique_ptr<QApplication> createApplication(int &argc, char **argv);
+
+// Installs Qt's Spanish translation into the running application, if the system has it.
+void installSpanishTranslation(QApplication &app);

@@ -1,0 +1,58 @@
+#include "ui/toolkit/block_list_model.h"
+
+#include "ui/toolkit/texto_qt.h"
+
+namespace {
+
+// The Unicode control pictures: U+2400 + c for C0 controls, U+2421 for DEL, U+2424 (newline)
+// for the separators that would otherwise break the row.
+char32_t visibleSymbol(char32_t c) {
+    if (c < 0x20) {
+        return 0x2400 + c;
+    }
+    if (c == 0x7F) {
+        return 0x2421;
+    }
+    if (c == 0x85 || c == 0x2028 || c == 0x2029) {
+        return 0x2424;
+    }
+    return c;
+}
+
+} // namespace
+
+void BlockListModel::setBlocks(cipher::ListaBloques blocks) {
+    beginResetModel();
+    blocks_ = std::move(blocks);
+    endResetModel();
+}
+
+void BlockListModel::clear() {
+    setBlocks({});
+}
+
+int BlockListModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(blocks_.size());
+}
+
+QVariant BlockListModel::data(const QModelIndex &index, int role) const {
+    if (!index.isValid() || index.row() < 0 ||
+        static_cast<std::size_t>(index.row()) >= blocks_.size()) {
+        return {};
+    }
+    const cipher::Bloque &block = blocks_[static_cast<std::size_t>(index.row())];
+    switch (role) {
+    case ExactTextRole:
+        return texto_qt::aQString(block.view());
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole: {
+        std::u32string shown;
+        for (char32_t c : block) {
+            shown += visibleSymbol(c);
+        }
+        return texto_qt::aQString(shown);
+    }
+    default:
+        return {};
+    }
+}

@@ -1,0 +1,28 @@
+// The two modal dialogs the window asks for, behind an interface so that tests can script the
+// user's answers. QtDialogs is the real one.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // A modal prompt showing the prompt text, with an empty input field, OK and Cancel.
+    // Returns the typed text as typed, or the empty text when the user cancels.
+    virtual QString askText(QWidget *parent, const QString &prompt, const QString &title) = 0;
+
+    // A modal message with the critical icon and one OK button, captioned with the
+    // application's title; returns when the user dismisses it.
+    virtual void showCritical(QWidget *parent, const QString &text) = 0;
+};
+
+// QInputDialog and QMessageBox, with Spanish button texts set even where Qt's translation is
+// missing, and the title "Ulbera" on the message.
+class QtDialogs final : public Dialogs {
+public:
+    QString askText(QWidget *parent, const QString &prompt, const QString &title) override;
+    void showCritical(QWidget *parent, const QString &text) override;
+};
