@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenuBar>
-#include <QScreen>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -82,8 +82,15 @@ void Form1::createControls() {
     List1->setGeometry(twips::toPixels(kList1, *this));
     List2->setGeometry(twips::toPixels(kList2, *this));
 
+    // The window owns both documents, so that switching Text1 between them deletes neither.
+    workDocument_ = new QTextDocument(this);
+    helpDocument_ = new QTextDocument(this);
+    for (QTextDocument *document : {workDocument_, helpDocument_}) {
+        document->setDocumentLayout(new QPlainTextDocumentLayout(document));
+    }
     Text1 = new ExactTextEdit(client);
     Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setDocument(workDocument_);
     Text1->setGeometry(twips::toPixels(kText1AtStart, *this));
     Text1->setFont(courierNew(9.75));
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -132,6 +139,12 @@ void Form1::createMenus() {
     visible->setObjectName(QStringLiteral("visible"));
     invisible = ayuda->addAction(QStringLiteral("Ocultar Ayuda"));
     invisible->setObjectName(QStringLiteral("invisible"));
+
+    connect(codificar, &QAction::triggered, this, &Form1::codificarClick);
+    connect(decodificar, &QAction::triggered, this, &Form1::decodificarClick);
+    connect(cerrar, &QAction::triggered, this, &Form1::cerrarClick);
+    connect(visible, &QAction::triggered, this, &Form1::visibleClick);
+    connect(invisible, &QAction::triggered, this, &Form1::invisibleClick);
 }
 
 void Form1::placeOnScreen() {

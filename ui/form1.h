@@ -11,6 +11,8 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 class BlockListModel;
 class ExactTextEdit;
@@ -18,6 +20,7 @@ class QAction;
 class QLabel;
 class QListView;
 class QMenu;
+class QTextDocument;
 
 class Form1 : public QMainWindow {
     Q_OBJECT
@@ -31,7 +34,17 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
 
+private slots:
+    void codificarClick();
+    void decodificarClick();
+    void cerrarClick();
+    void visibleClick();
+    void invisibleClick();
+
 private:
+    // Asks for the key with the given prompt. Empty when the user cancels, or when the key is
+    // refused, after saying why; the key as typed otherwise.
+    std::optional<std::u32string> askKey(const QString &prompt);
     void createControls();
     void createMenus();
     void placeOnScreen();
@@ -46,6 +59,9 @@ private:
     BlockListModel *List1Model = nullptr;
     BlockListModel *List2Model = nullptr;
     QLabel *Picture1 = nullptr;
+    // Text1 shows one of these: the user's message, or the help text.
+    QTextDocument *workDocument_ = nullptr;
+    QTextDocument *helpDocument_ = nullptr;
 
     QMenu *archivo = nullptr;
     QMenu *ayuda = nullptr;

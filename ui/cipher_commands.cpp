@@ -1,0 +1,64 @@
+// Form1's two cipher commands, Codificar and Decodificar.
+#include "cipher/cipher.h"
+#include "ui/form1.h"
+#include "ui/toolkit/block_list_model.h"
+#include "ui/toolkit/exact_text_edit.h"
+#include "ui/toolkit/texto_qt.h"
+
+namespace {
+
+const QString kTituloClave = QStringLiteral("Clave");
+const QString kPideClaveCodificar = QStringLiteral(
+    "Escriba la clave con al que desea encriptar el mensaje, tenga en cuenta que debe contener "
+    "los números del 1 al 6 y sin que se repita ninguno de estos");
+const QString kPideClaveDecodificar = QStringLiteral(
+    "Escriba la clave con la que se encripto este mensaje, tenga en cuenta que debe contener los "
+    "números del 1 al 6 y sin que se repita ninguno de estos");
+const QString kLongitudIncorrecta =
+    QStringLiteral("La clave no tienes los caracteres requeridos. Verifiquela");
+// A six-character key that is not the digits 1 to 6 would encode into a text no key decodes,
+// losing the message; it is refused like a key of the wrong length.
+const QString kFueraDeLaRegla = QStringLiteral(
+    "La clave debe contener los números del 1 al 6, sin repetir ninguno. Verifíquela");
+
+} // namespace
+
+std::optional<std::u32string> Form1::askKey(const QString &prompt) {
+    const QString answer = dialogs_->askText(this, prompt, kTituloClave);
+    if (answer.isEmpty()) {
+        return std::nullopt;
+    }
+    std::u32string clave = texto_qt::aTexto(answer);
+    if (!cipher::longitudValida(clave)) {
+        dialogs_->showCritical(this, kLongitudIncorrecta);
+        return std::nullopt;
+    }
+    if (!cipher::sigueLaRegla(clave)) {
+        dialogs_->showCritical(this, kFueraDeLaRegla);
+        return std::nullopt;
+    }
+    return clave;
+}
+
+void Form1::codificarClick() {
+    const std::optional<std::u32string> clave = askKey(kPideClaveCodificar);
+    if (!clave) {
+        return;
+    }
+    cipher::Codificacion resultado =
+        cipher::codificarTexto(texto_qt::aTexto(Text1->exactText()), *clave);
+    List1Model->setBlocks(std::move(resultado.bloques));
+    List2Model->setBlocks(std::move(resultado.permutados));
+    Text1->replaceExactText(texto_qt::aQString(resultado.texto));
+}
+
+void Form1::decodificarClick() {
+    const std::optional<std::u32string> clave = askKey(kPideClaveDecodificar);
+    if (!clave) {
+        return;
+    }
+    cipher::Decodificacion resultado =
+        cipher::decodificarTexto(texto_qt::aTexto(Text1->exactText()), *clave);
+    List1Model->setBlocks(std::move(resultado.bloques));
+    Text1->replaceExactText(texto_qt::aQString(resultado.texto));
+}

@@ -1,0 +1,52 @@
+// Form1's help view (Ver Ayuda, Ocultar Ayuda) and Cerrar.
+//
+// The help text lives in a document of its own, so that showing it leaves the user's message in
+// the work document; returning to the work view then empties the work document as one step that
+// undo reverts, and nothing typed before a look at the help is lost for good.
+#include "ui/form1.h"
+#include "ui/toolkit/exact_text_edit.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTextDocument>
+
+namespace {
+
+QString textoDeAyuda() {
+    const QString salto = QStringLiteral("\r\n");
+    return salto.repeated(5) + QStringLiteral("Zarvento, un proyecto para todos...") +
+           salto.repeated(2) +
+           QStringLiteral("Este sencillo programa de encriptación ha sido creado como ejemplo "
+                          "para ilustrar un artículo publicado en el proyecto Zarvento.") +
+           salto.repeated(3) + QStringLiteral("Programador: Kestru") + salto +
+           QStringLiteral("Fecha: 28/10/2007") + salto +
+           QStringLiteral("Correo: kestru@zarvento.example");
+}
+
+} // namespace
+
+void Form1::visibleClick() {
+    Picture1->show();
+    Text1->setDocument(helpDocument_);
+    Text1->setExactText(textoDeAyuda());
+    Text1->setEnabled(false);
+    codificar->setEnabled(false);
+    decodificar->setEnabled(false);
+}
+
+void Form1::invisibleClick() {
+    Text1->setEnabled(true);
+    Text1->setDocument(workDocument_);
+    if (!Text1->exactText().isEmpty()) {
+        Text1->replaceExactText(QString());
+    }
+    Picture1->hide();
+    codificar->setEnabled(true);
+    decodificar->setEnabled(true);
+}
+
+void Form1::cerrarClick() {
+    // Leaves the event loop at once: no close event, nothing kept.
+    QCoreApplication::exit(0);
+}
