@@ -115,6 +115,19 @@ void Form1::createControls() {
     Picture1->setFocusPolicy(Qt::TabFocus);
     Picture1->hide();
 
+    // What a screen reader says of each control.
+    Text1->setAccessibleName(QStringLiteral("Mensaje"));
+    Text1->setAccessibleDescription(
+        QStringLiteral("El texto que se codifica o decodifica, y donde aparece el resultado"));
+    List1->setAccessibleName(QStringLiteral("Bloques del texto"));
+    List1->setAccessibleDescription(
+        QStringLiteral("Los bloques de seis caracteres en que el último comando partió el texto"));
+    List2->setAccessibleName(QStringLiteral("Bloques reordenados"));
+    List2->setAccessibleDescription(
+        QStringLiteral("Los bloques de la última codificación, reordenados con la clave"));
+    Picture1->setAccessibleName(QStringLiteral("Logotipo de Ulbera"));
+    Picture1->setAccessibleDescription(QStringLiteral("Una llave junto a la letra U"));
+
     setTabOrder(Text1, List1);
     setTabOrder(List1, List2);
     setTabOrder(List2, Picture1);
