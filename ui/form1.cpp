@@ -93,6 +93,8 @@ void Form1::createControls() {
     Text1->setDocument(workDocument_);
     Text1->setGeometry(twips::toPixels(kText1AtStart, *this));
     Text1->setFont(courierNew(9.75));
+    // A font set on the widget reaches only the document it shows at the time.
+    helpDocument_->setDefaultFont(Text1->font());
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -39,6 +39,9 @@ protected:
             EXPECT_TRUE(action(siempre)->isEnabled()) << siempre;
         }
         EXPECT_EQ(text1->exactText(), texto);
+        // Either document shows in the area's own font.
+        EXPECT_EQ(text1->document()->defaultFont().family(), QStringLiteral("Courier New"));
+        EXPECT_DOUBLE_EQ(text1->document()->defaultFont().pointSizeF(), 9.75);
     }
 };
 
