@@ -1,23 +1,13 @@
 // The key checks and the rearrangement of one block.
 #include "cipher/cipher.h"
+#include "cipher/reordenacion.h"
 
 #include <algorithm>
 
 namespace cipher {
 
-namespace {
-
-// The position a key character names: 1 to 9 for the ASCII digits '1'..'9', otherwise 0 (none).
-constexpr std::size_t posicionNombrada(char32_t c) {
-    return (c >= U'1' && c <= U'9') ? static_cast<std::size_t>(c - U'0') : 0;
-}
-
-// Only the first six key characters take part.
-constexpr std::size_t caracteresUsados(std::u32string_view clave) {
-    return std::min(clave.size(), Bloque::capacidad);
-}
-
-} // namespace
+using detalle::caracteresUsados;
+using detalle::posicionNombrada;
 
 bool longitudValida(std::u32string_view clave) {
     return clave.size() == 6;

@@ -1,5 +1,6 @@
 // Encoding: padding, cutting into blocks, and laying the rearranged blocks out as the ciphertext.
 #include "cipher/cipher.h"
+#include "cipher/reordenacion.h"
 
 #include <algorithm>
 
@@ -8,24 +9,45 @@ namespace cipher {
 namespace {
 
 constexpr std::size_t kBloque = Bloque::capacidad;
+constexpr std::size_t kMitad = kBloque / 2;
 
 std::size_t longitudRellena(std::size_t longitud) {
     return (longitud / kBloque + 1) * kBloque;
 }
 
-// The blocks of rellenar(texto), cut straight from the text without building the padded copy.
-ListaBloques partirRellenado(std::u32string_view texto) {
-    ListaBloques bloques;
-    const std::size_t n = longitudRellena(texto.size()) / kBloque;
-    bloques.reserve(n);
-    for (std::size_t k = 0; k < n; ++k) {
-        Bloque b(texto.substr(std::min(k * kBloque, texto.size()), kBloque));
-        while (b.size() < kBloque) {
-            b.push_back(U' ');
+// When every block has six characters, each insertion splits the one before it into halves of
+// three: front halves in order, the last block whole, back halves in reverse order.
+void intercalarBloquesDeSeis(const ListaBloques &bloques, char32_t *salida) {
+    const std::size_t n = bloques.size();
+    char32_t *fondo = salida + n * kBloque;
+    for (std::size_t k = 0; k + 1 < n; ++k) {
+        const char32_t *b = bloques[k].begin();
+        fondo -= kMitad;
+        for (std::size_t i = 0; i < kMitad; ++i) {
+            salida[i] = b[i];
+            fondo[i] = b[kMitad + i];
         }
-        bloques.push_back(b);
+        salida += kMitad;
     }
-    return bloques;
+    std::copy(bloques[n - 1].begin(), bloques[n - 1].end(), salida);
+}
+
+// Inserting each block at the middle of the text so far always splits the block inserted just
+// before it: when block k lands at position floor(L / 2) of a text of length L, the next insertion
+// falls floor((L + r) / 2) - floor(L / 2) characters into it (r its length). So block k's front
+// part goes left of everything inserted later and its back part right of it, and the whole
+// ciphertext can be written in one pass from both ends.
+void intercalarBloquesCualesquiera(const ListaBloques &bloques, char32_t *frente, char32_t *fondo) {
+    std::size_t construido = 0;
+    for (std::size_t k = 0; k < bloques.size(); ++k) {
+        const Bloque &b = bloques[k];
+        const bool ultimo = k + 1 == bloques.size();
+        const std::size_t corte = ultimo ? b.size() : (construido + b.size()) / 2 - construido / 2;
+        frente = std::copy(b.begin(), b.begin() + corte, frente);
+        fondo -= b.size() - corte;
+        std::copy(b.begin() + corte, b.end(), fondo);
+        construido += b.size();
+    }
 }
 
 } // namespace
@@ -47,40 +69,69 @@ ListaBloques partir(std::u32string_view relleno) {
     return bloques;
 }
 
-// Inserting each block at the middle of the text so far always splits the block inserted just
-// before it: when block k lands at position floor(L / 2) of a text of length L, the next insertion
-// falls floor((L + r) / 2) - floor(L / 2) characters into it (r its length). So block k's front
-// part goes left of everything inserted later and its back part right of it, and the whole
-// ciphertext can be written in one pass from both ends.
 Texto intercalar(const ListaBloques &bloques) {
     std::size_t total = 0;
+    bool todosDeSeis = true;
     for (const Bloque &b : bloques) {
         total += b.size();
+        todosDeSeis = todosDeSeis && b.size() == kBloque;
     }
     Texto cifrado(total, U'\0');
-    char32_t *frente = cifrado.data();
-    char32_t *fondo = cifrado.data() + total;
-    std::size_t construido = 0;
-    for (std::size_t k = 0; k < bloques.size(); ++k) {
-        const Bloque &b = bloques[k];
-        const bool ultimo = k + 1 == bloques.size();
-        const std::size_t corte = ultimo ? b.size() : (construido + b.size()) / 2 - construido / 2;
-        frente = std::copy(b.begin(), b.begin() + corte, frente);
-        fondo -= b.size() - corte;
-        std::copy(b.begin() + corte, b.end(), fondo);
-        construido += b.size();
+    if (bloques.empty()) {
+        return cifrado;
+    }
+    if (todosDeSeis) {
+        intercalarBloquesDeSeis(bloques, cifrado.data());
+    } else {
+        intercalarBloquesCualesquiera(bloques, cifrado.data(), cifrado.data() + total);
     }
     return cifrado;
 }
 
 Codificacion codificarTexto(std::u32string_view texto, std::u32string_view clave) {
+    const detalle::PlanPermutar plan(clave);
+    const std::size_t completos = texto.size() / kBloque;
+    const std::size_t n = completos + 1;
     Codificacion resultado;
-    resultado.bloques = partirRellenado(texto);
-    resultado.permutados.reserve(resultado.bloques.size());
-    for (const Bloque &b : resultado.bloques) {
-        resultado.permutados.push_back(permutar(b, clave));
+    resultado.bloques.reserve(n);
+    resultado.permutados.reserve(n);
+    // The rearranged blocks are all six long unless the key holds the digits 7 to 9; then the
+    // ciphertext has uneven splits and is laid out afterwards from the list.
+    const bool deSeis = plan.tamano == kBloque;
+    if (deSeis) {
+        resultado.texto.resize(n * kBloque);
     }
-    resultado.texto = intercalar(resultado.permutados);
+    char32_t *frente = resultado.texto.data();
+    char32_t *fondo = frente + resultado.texto.size();
+
+    // The blocks of rellenar(texto), cut straight from the text: every full block, then the
+    // remainder with its one to six padding spaces. Each is built where it stays, in the list's
+    // memory, and its rearrangement goes at once into its place in the ciphertext too.
+    char32_t ultimo[kBloque];
+    std::fill(std::copy(texto.begin() + static_cast<std::ptrdiff_t>(completos * kBloque),
+                        texto.end(), ultimo),
+              ultimo + kBloque, U' ');
+    for (std::size_t k = 0; k < n; ++k) {
+        const char32_t *p = k < completos ? texto.data() + k * kBloque : ultimo;
+        resultado.bloques.emplace_back(p, kBloque);
+        Bloque &permutado = resultado.permutados.emplace_back();
+        plan.aplicar(p, permutado);
+        if (deSeis) {
+            if (k + 1 < n) {
+                fondo -= kMitad;
+                for (std::size_t i = 0; i < kMitad; ++i) {
+                    frente[i] = permutado[i];
+                    fondo[i] = permutado[kMitad + i];
+                }
+                frente += kMitad;
+            } else {
+                std::copy(permutado.begin(), permutado.end(), frente);
+            }
+        }
+    }
+    if (!deSeis) {
+        resultado.texto = intercalar(resultado.permutados);
+    }
     return resultado;
 }
 

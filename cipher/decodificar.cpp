@@ -1,6 +1,8 @@
 // Decoding: taking a ciphertext apart into its items and restoring each one.
 #include "cipher/cipher.h"
+#include "cipher/reordenacion.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace cipher {
@@ -18,29 +20,70 @@ void anadirGrupo(Bloque &item, std::u32string_view texto, std::int64_t inicio) {
     }
 }
 
-} // namespace
-
-ListaBloques desintercalar(std::u32string_view cifrado) {
-    const auto longitud = static_cast<std::int64_t>(cifrado.size());
+// The items of desintercalar, each handed to alItem(item, k) as soon as it is made, while it is
+// still in the cache.
+template <class AlItem>
+ListaBloques separar(std::u32string_view cifrado, AlItem alItem) {
+    const std::size_t longitud = cifrado.size();
     ListaBloques items;
-    items.reserve(static_cast<std::size_t>(longitud / 6 + 1));
-    for (std::int64_t i = 1; 2 * i <= longitud; i += 3) {
-        Bloque item;
-        anadirGrupo(item, cifrado, i);
-        anadirGrupo(item, cifrado, longitud - i - 1);
-        items.push_back(item);
+    if (longitud == 2) {
+        // The only text whose groups reach outside it.
+        Bloque &item = items.emplace_back();
+        anadirGrupo(item, cifrado, 1);
+        anadirGrupo(item, cifrado, 0);
+        alItem(item, 0);
+        return items;
+    }
+    // For three or more characters both groups of every item lie inside the text: the front one
+    // starts at i <= L / 2, so it ends by L / 2 + 2 <= L, and the back one starts at
+    // L - i - 1 >= L / 2 - 1 >= 1 (for L = 3 both are the whole text).
+    // Item k takes i = 3k + 1; there is one for each i <= L / 2.
+    const std::size_t n = longitud < 2 ? 0 : (longitud / 2 - 1) / 3 + 1;
+    items.reserve(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t i = 3 * k + 1;
+        const char32_t *frente = cifrado.data() + (i - 1);
+        const char32_t *fondo = cifrado.data() + (longitud - i - 2);
+        Bloque &item = items.emplace_back();
+        for (std::size_t c = 0; c < 3; ++c) {
+            item[c] = frente[c];
+            item[3 + c] = fondo[c];
+        }
+        item.resize(6);
+        alItem(item, k);
     }
     return items;
 }
 
+} // namespace
+
+ListaBloques desintercalar(std::u32string_view cifrado) {
+    return separar(cifrado, [](const Bloque &, std::size_t) {});
+}
+
 Decodificacion decodificarTexto(std::u32string_view cifrado, std::u32string_view clave) {
     Decodificacion resultado;
-    resultado.bloques = desintercalar(cifrado);
-    resultado.texto.reserve(resultado.bloques.size() * Bloque::capacidad);
-    for (const Bloque &item : resultado.bloques) {
-        const Bloque restaurado = restaurar(item, clave);
-        resultado.texto.append(restaurado.begin(), restaurado.end());
+    if (cifrado.size() < 3) {
+        // Zero or one item, not six characters long: the general rearrangement.
+        resultado.bloques = separar(cifrado, [&](const Bloque &item, std::size_t) {
+            const Bloque restaurado = restaurar(item, clave);
+            resultado.texto.append(restaurado.begin(), restaurado.end());
+        });
+        return resultado;
     }
+    const detalle::PlanRestaurar plan(clave);
+    const std::size_t total = ((cifrado.size() / 2 - 1) / 3 + 1) * Bloque::capacidad;
+    // The output grows a cache-sized stretch at a time, so that the zeros a resize writes are
+    // overwritten while still in the cache instead of making a trip of their own to memory.
+    constexpr std::size_t kTramo = 4096 * Bloque::capacidad;
+    resultado.texto.reserve(total);
+    resultado.bloques = separar(cifrado, [&](const Bloque &item, std::size_t k) {
+        const std::size_t inicio = k * Bloque::capacidad;
+        if (inicio % kTramo == 0) {
+            resultado.texto.resize(std::min(total, inicio + kTramo));
+        }
+        plan.aplicar(item.begin(), resultado.texto.data() + inicio);
+    });
     return resultado;
 }
 

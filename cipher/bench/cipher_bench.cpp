@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 #include <cstddef>
 #include <cstdio>
+#include <limits>
+#include <malloc.h>
 #include <map>
 #include <random>
 #include <string>
@@ -209,6 +211,13 @@ void imprimirRatios(const Registro &r) {
 
 int main(int argc, char **argv) {
     using namespace cipher;
+    // Freed memory stays in the process for the next iteration, as it does in the program from one
+    // command to the next. Otherwise glibc hands every large buffer back to the kernel when it is
+    // freed and each iteration pays page faults for all its memory anew: the kernel's cost, not
+    // the cipher's, which at ten million characters makes even a plain copy fifty times dearer
+    // per character than at six thousand.
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
     for (std::size_t n : kTamanos) {
         benchmark::RegisterBenchmark(nombre("copia", n).c_str(), copia, n)
             ->Unit(benchmark::kMicrosecond);
