@@ -5,45 +5,15 @@
 #   window_smoke_test.sh PROGRAM
 set -euo pipefail
 program=$1
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FALLO: $*" >&2
-    [ -s "$work/program.log" ] && sed 's/^/  programa: /' "$work/program.log" >&2
-    exit 1
-}
-wait_for() { # wait_for SECONDS COMMAND...: retries the command until it succeeds
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.1
-    done
-}
+source "$(dirname "$0")/x11_session.sh"
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -dpi 96 -nolisten tcp 3>"$work/display" \
-    >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-wait_for 20 test -s "$work/display" || fail "Xvfb no arrancó"
-export DISPLAY=":$(cat "$work/display")"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wait_for 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
-    || fail "el gestor de ventanas no arrancó"
+start_x_session
 
 "$program" >"$work/program.log" 2>&1 &
 app=$!
 pids+=($app)
 
-find_window() { xdotool search --onlyvisible --name '^Zarvento :: Ulbera$' >"$work/wid" 2>/dev/null; }
-wait_for 30 find_window || fail "no apareció la ventana «Zarvento :: Ulbera»"
+wait_for 30 find_window '^Zarvento :: Ulbera$' || fail "no apareció la ventana «Zarvento :: Ulbera»"
 wid=$(head -n 1 "$work/wid")
 sleep 0.5 # let the window manager finish framing it
 eval "$(xdotool getwindowgeometry --shell "$wid")"
