@@ -66,6 +66,13 @@ struct Ventana {
         form.show();
         static_cast<void>(QTest::qWaitForWindowExposed(&form));
     }
+
+    // Leaves the ciphertext of a message of the given length in Text1.
+    void codificarMensaje(int longitud) {
+        text1->setExactText(mensaje(longitud));
+        log.answers = {kClave};
+        codificar->trigger();
+    }
 };
 
 struct Desnudo {
@@ -97,9 +104,7 @@ void comandoCodificar(benchmark::State &state, int longitud) {
 
 void toolkitDesnudo(benchmark::State &state, int longitud) {
     Ventana v;
-    v.text1->setExactText(mensaje(longitud));
-    v.log.answers = {kClave};
-    v.codificar->trigger();
+    v.codificarMensaje(longitud);
     const QString cifrado = v.text1->exactText();
     Desnudo d(v);
     for (auto _ : state) {
@@ -114,9 +119,7 @@ void toolkitDesnudo(benchmark::State &state, int longitud) {
 
 void teclaTrasCodificar(benchmark::State &state) {
     Ventana v;
-    v.text1->setExactText(mensaje(kTamanos[0]));
-    v.log.answers = {kClave};
-    v.codificar->trigger();
+    v.codificarMensaje(kTamanos[0]);
     v.text1->setFocus();
     v.text1->moveCursor(QTextCursor::End);
     for (auto _ : state) {
@@ -127,9 +130,7 @@ void teclaTrasCodificar(benchmark::State &state) {
 
 void teclaDesnuda(benchmark::State &state) {
     Ventana v;
-    v.text1->setExactText(mensaje(kTamanos[0]));
-    v.log.answers = {kClave};
-    v.codificar->trigger();
+    v.codificarMensaje(kTamanos[0]);
     Desnudo d(v);
     d.area->setPlainText(v.text1->exactText());
     d.area->setFocus();
