@@ -61,11 +61,27 @@ Break breakOf(const QTextFormat &separatorFormat) {
     return static_cast<Break>(value);
 }
 
-// The length of the break that starts at text[i] (0 if none starts there) and its kind.
-int breakAt(QStringView text, qsizetype i, Break &kind) {
-    switch (text[i].unicode()) {
+// The offset of the first break character at or after from, or text.size() if none. It runs
+// over whole texts, so most characters, those between CR and U+2029, cost two comparisons.
+qsizetype nextBreak(QStringView text, qsizetype from) {
+    const char16_t *units = text.utf16();
+    for (qsizetype i = from; i < text.size(); ++i) {
+        const char16_t c = units[i];
+        if (c <= u'\r'
+                ? (c == u'\r' || c == u'\n')
+                : (c >= kParagraphSeparator &&
+                   (c == kParagraphSeparator || c == kBeginningOfFrame || c == kEndOfFrame))) {
+            return i;
+        }
+    }
+    return text.size();
+}
+
+// The kind and length of the break that starts at text[at], which nextBreak found.
+int breakAt(QStringView text, qsizetype at, Break &kind) {
+    switch (text[at].unicode()) {
     case u'\r':
-        if (i + 1 < text.size() && text[i + 1] == u'\n') {
+        if (at + 1 < text.size() && text[at + 1] == u'\n') {
             kind = Break::CrLf;
             return 2;
         }
@@ -80,22 +96,14 @@ int breakAt(QStringView text, qsizetype i, Break &kind) {
     case kBeginningOfFrame:
         kind = Break::BeginningOfFrame;
         return 1;
-    case kEndOfFrame:
+    default:
         kind = Break::EndOfFrame;
         return 1;
-    default:
-        return 0;
     }
 }
 
 bool containsBreak(QStringView text) {
-    Break kind;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (breakAt(text, i, kind) != 0) {
-            return true;
-        }
-    }
-    return false;
+    return nextBreak(text, 0) < text.size();
 }
 
 // Inserts text at the cursor, which has no selection. The caller holds an edit block open, so
@@ -122,17 +130,12 @@ void insertExact(QTextCursor &cursor, QStringView text) {
         }
     };
     qsizetype runStart = 0;
-    for (qsizetype i = 0; i < text.size();) {
+    for (qsizetype at = nextBreak(text, 0); at < text.size(); at = nextBreak(text, runStart)) {
         Break kind;
-        const int length = breakAt(text, i, kind);
-        if (length == 0) {
-            ++i;
-            continue;
-        }
-        insertRun(runStart, i);
+        const int length = breakAt(text, at, kind);
+        insertRun(runStart, at);
         cursor.insertBlock(blockFormat, separatorFormats[static_cast<std::size_t>(kind)]);
-        i += length;
-        runStart = i;
+        runStart = at + length;
     }
     insertRun(runStart, text.size());
 }
@@ -162,7 +165,9 @@ bool qtTypesText(const QKeyEvent *event) {
 
 ExactTextEdit::ExactTextEdit(QWidget *parent)
     : QPlainTextEdit(parent) {
-    // A ciphertext is often one long word; without this it would not wrap at all.
+    // A ciphertext is often one long word, which must still wrap. This is Qt's default today; it
+    // is set here because the area depends on it, and the widget applies it to every document
+    // it is given.
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this,
             &ExactTextEdit::clearInheritedBreakMark);
@@ -306,7 +311,8 @@ void ExactTextEdit::typeExact(QStringView text) {
     cursor.removeSelectedText();
     insertExact(cursor, text);
     cursor.endEditBlock();
-    setTextCursor(cursor);
+    // The widget's own cursor stood where the text went in, so the insertion has moved it to
+    // the end of the text.
     ensureCursorVisible();
 }
 
