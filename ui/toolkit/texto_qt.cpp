@@ -7,17 +7,21 @@ cipher::Texto aTexto(const QString &texto) {
 }
 
 QString aQString(std::u32string_view texto) {
-    QString resultado;
-    resultado.reserve(static_cast<qsizetype>(texto.size()));
+    qsizetype unidades = 0;
     for (char32_t c : texto) {
-        const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
-        if (c > 0x10FFFF || surrogate) {
-            resultado += QChar::ReplacementCharacter;
-        } else if (QChar::requiresSurrogates(c)) {
-            resultado += QChar(QChar::highSurrogate(c));
-            resultado += QChar(QChar::lowSurrogate(c));
+        unidades += c >= 0x10000 && c <= 0x10FFFF ? 2 : 1;
+    }
+    QString resultado(unidades, Qt::Uninitialized);
+    QChar *salida = resultado.data();
+    for (char32_t c : texto) {
+        if (c < 0x10000) {
+            const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
+            *salida++ = surrogate ? QChar(QChar::ReplacementCharacter) : QChar(char16_t(c));
+        } else if (c <= 0x10FFFF) {
+            *salida++ = QChar(QChar::highSurrogate(c));
+            *salida++ = QChar(QChar::lowSurrogate(c));
         } else {
-            resultado += QChar(static_cast<char16_t>(c));
+            *salida++ = QChar(QChar::ReplacementCharacter);
         }
     }
     return resultado;
