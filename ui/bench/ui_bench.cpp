@@ -14,8 +14,9 @@
 #include <QTest>
 
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
+#include <limits>
+#include <malloc.h>
 #include <map>
 #include <random>
 
@@ -157,8 +158,7 @@ public:
             return -1;
         }
         std::vector<double> v = it->second;
-        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2),
-                         v.end());
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
         return v[v.size() / 2];
     }
 
@@ -180,6 +180,11 @@ void ratio(const Registro &r, const char *descripcion, const std::string &a, con
 } // namespace
 
 int main(int argc, char **argv) {
+    // As in the cipher's benchmark: freed memory stays in the process from one iteration to the
+    // next, as from one command to the next in the program, so that the kernel's page faults for
+    // memory handed back and fetched again do not stand in for the window's own cost.
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
     auto app = createApplication(argc, argv);
     for (int n : kTamanos) {
         const std::string s = std::to_string(n);
