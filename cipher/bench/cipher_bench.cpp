@@ -1,6 +1,7 @@
 // Timings of encoding and decoding against two yardsticks: a plain copy of the same text (the
 // least any transform of it can cost) and the step-by-step insertion that defines the ciphertext
 // layout. After the run it prints the ratios the core is expected to keep.
+#include "cipher/bench/medicion.h"
 #include "cipher/cipher.h"
 #include "cipher/tests/texto_util.h"
 
@@ -8,8 +9,6 @@
 #include <benchmark/benchmark.h>
 #include <cstddef>
 #include <cstdio>
-#include <limits>
-#include <malloc.h>
 #include <map>
 #include <random>
 #include <string>
@@ -130,35 +129,6 @@ std::string nombre(const char *operacion, std::size_t longitud) {
     return std::string(operacion) + "/" + std::to_string(longitud);
 }
 
-// Keeps the median time per iteration of every benchmark, in nanoseconds, for the ratios.
-class Registro : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) {
-                continue;
-            }
-            muestras_[run.run_name.function_name].push_back(
-                run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit));
-        }
-    }
-
-    // Negative when the benchmark did not run (filtered out or failed).
-    double ns(const std::string &nombreBenchmark) const {
-        auto it = muestras_.find(nombreBenchmark);
-        if (it == muestras_.end() || it->second.empty()) {
-            return -1;
-        }
-        std::vector<double> v = it->second;
-        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    }
-
-private:
-    std::map<std::string, std::vector<double>> muestras_;
-};
-
 struct Objetivo {
     const char *descripcion;
     double numerador;
@@ -167,8 +137,11 @@ struct Objetivo {
     double limite;
 };
 
-void imprimirRatios(const Registro &r) {
-    const auto ns = [&r](const char *op, std::size_t n) { return r.ns(nombre(op, n)); };
+void imprimirRatios(const medicion::RegistroDeMedianas &r) {
+    const auto ns = [&r](const char *op, std::size_t n) {
+        const double s = r.segundos(nombre(op, n));
+        return s < 0 ? s : s * 1e9;
+    };
     const auto porCaracter = [&](const char *op, std::size_t n) { return ns(op, n) / n; };
     const Objetivo objetivos[] = {
         {"encode / copy        @ 196,601 chars", ns("codificar", kTamanoIndice16),
@@ -211,13 +184,7 @@ void imprimirRatios(const Registro &r) {
 
 int main(int argc, char **argv) {
     using namespace cipher;
-    // Freed memory stays in the process for the next iteration, as it does in the program from one
-    // command to the next. Otherwise glibc hands every large buffer back to the kernel when it is
-    // freed and each iteration pays page faults for all its memory anew: the kernel's cost, not
-    // the cipher's, which at ten million characters makes even a plain copy fifty times dearer
-    // per character than at six thousand.
-    mallopt(M_MMAP_MAX, 0);
-    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+    medicion::conservarMemoriaLiberada();
     for (std::size_t n : kTamanos) {
         benchmark::RegisterBenchmark(nombre("copia", n).c_str(), copia, n)
             ->Unit(benchmark::kMicrosecond);
@@ -234,7 +201,7 @@ int main(int argc, char **argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    Registro registro;
+    medicion::RegistroDeMedianas registro;
     benchmark::RunSpecifiedBenchmarks(&registro);
     benchmark::Shutdown();
     // Missed goals are reported, not turned into a failing exit: the times depend on the machine.

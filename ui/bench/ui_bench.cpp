@@ -3,6 +3,7 @@
 // out the same text in a bare QPlainTextEdit; and one keystroke into the encoded text, beside
 // the same keystroke in the bare editor. Runs under any Qt platform, offscreen included.
 #include "../tests/scripted_dialogs.h"
+#include "cipher/bench/medicion.h"
 #include "ui/form1.h"
 #include "ui/toolkit/application.h"
 #include "ui/toolkit/exact_text_edit.h"
@@ -15,9 +16,6 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <limits>
-#include <malloc.h>
-#include <map>
 #include <random>
 
 namespace {
@@ -142,33 +140,9 @@ void teclaDesnuda(benchmark::State &state) {
     }
 }
 
-class Registro : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                muestras_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
-            }
-        }
-    }
-    double mediana(const std::string &nombre) const {
-        auto it = muestras_.find(nombre);
-        if (it == muestras_.end()) {
-            return -1;
-        }
-        std::vector<double> v = it->second;
-        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    }
-
-private:
-    std::map<std::string, std::vector<double>> muestras_;
-};
-
-void ratio(const Registro &r, const char *descripcion, const std::string &a, const std::string &b,
-           double limite) {
-    const double x = r.mediana(a), y = r.mediana(b);
+void ratio(const medicion::RegistroDeMedianas &r, const char *descripcion, const std::string &a,
+           const std::string &b, double limite) {
+    const double x = r.segundos(a), y = r.segundos(b);
     if (x < 0 || y <= 0) {
         std::printf("%-44s %8s\n", descripcion, "-");
         return;
@@ -180,11 +154,7 @@ void ratio(const Registro &r, const char *descripcion, const std::string &a, con
 } // namespace
 
 int main(int argc, char **argv) {
-    // As in the cipher's benchmark: freed memory stays in the process from one iteration to the
-    // next, as from one command to the next in the program, so that the kernel's page faults for
-    // memory handed back and fetched again do not stand in for the window's own cost.
-    mallopt(M_MMAP_MAX, 0);
-    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+    medicion::conservarMemoriaLiberada();
     auto app = createApplication(argc, argv);
     for (int n : kTamanos) {
         const std::string s = std::to_string(n);
@@ -197,7 +167,7 @@ int main(int argc, char **argv) {
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("tecla_desnuda", teclaDesnuda)->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
-    Registro registro;
+    medicion::RegistroDeMedianas registro;
     benchmark::RunSpecifiedBenchmarks(&registro);
     benchmark::Shutdown();
 
