@@ -16,20 +16,20 @@ std::size_t longitudRellena(std::size_t longitud) {
 }
 
 // When every block has six characters, each insertion splits the one before it into halves of
-// three: front halves in order, the last block whole, back halves in reverse order.
-void intercalarBloquesDeSeis(const ListaBloques &bloques, char32_t *salida) {
-    const std::size_t n = bloques.size();
-    char32_t *fondo = salida + n * kBloque;
-    for (std::size_t k = 0; k + 1 < n; ++k) {
-        const char32_t *b = bloques[k].begin();
-        fondo -= kMitad;
-        for (std::size_t i = 0; i < kMitad; ++i) {
-            salida[i] = b[i];
-            fondo[i] = b[kMitad + i];
-        }
-        salida += kMitad;
+// three: front halves in order, the last block whole, back halves in reverse order. Places six-
+// character block k of n, writing forwards at frente and backwards from fondo.
+void colocarBloqueDeSeis(const Bloque &b, std::size_t k, std::size_t n, char32_t *&frente,
+                         char32_t *&fondo) {
+    if (k + 1 == n) {
+        std::copy(b.begin(), b.end(), frente);
+        return;
     }
-    std::copy(bloques[n - 1].begin(), bloques[n - 1].end(), salida);
+    fondo -= kMitad;
+    for (std::size_t i = 0; i < kMitad; ++i) {
+        frente[i] = b[i];
+        fondo[i] = b[kMitad + i];
+    }
+    frente += kMitad;
 }
 
 // Inserting each block at the middle of the text so far always splits the block inserted just
@@ -81,7 +81,11 @@ Texto intercalar(const ListaBloques &bloques) {
         return cifrado;
     }
     if (todosDeSeis) {
-        intercalarBloquesDeSeis(bloques, cifrado.data());
+        char32_t *frente = cifrado.data();
+        char32_t *fondo = cifrado.data() + total;
+        for (std::size_t k = 0; k < bloques.size(); ++k) {
+            colocarBloqueDeSeis(bloques[k], k, bloques.size(), frente, fondo);
+        }
     } else {
         intercalarBloquesCualesquiera(bloques, cifrado.data(), cifrado.data() + total);
     }
@@ -117,16 +121,7 @@ Codificacion codificarTexto(std::u32string_view texto, std::u32string_view clave
         Bloque &permutado = resultado.permutados.emplace_back();
         plan.aplicar(p, permutado);
         if (deSeis) {
-            if (k + 1 < n) {
-                fondo -= kMitad;
-                for (std::size_t i = 0; i < kMitad; ++i) {
-                    frente[i] = permutado[i];
-                    fondo[i] = permutado[kMitad + i];
-                }
-                frente += kMitad;
-            } else {
-                std::copy(permutado.begin(), permutado.end(), frente);
-            }
+            colocarBloqueDeSeis(permutado, k, n, frente, fondo);
         }
     }
     if (!deSeis) {

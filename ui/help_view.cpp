@@ -38,7 +38,7 @@ void Form1::visibleClick() {
 void Form1::invisibleClick() {
     Text1->setEnabled(true);
     Text1->setDocument(workDocument_);
-    if (!Text1->exactText().isEmpty()) {
+    if (!Text1->document()->isEmpty()) {
         Text1->replaceExactText(QString());
     }
     Picture1->hide();
