@@ -14,7 +14,7 @@ bool longitudValida(std::u32string_view clave) {
 }
 
 bool sigueLaRegla(std::u32string_view clave) {
-    if (clave.size() != 6) {
+    if (!longitudValida(clave)) {
         return false;
     }
     bool vista[7] = {};
