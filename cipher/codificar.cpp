@@ -1,6 +1,6 @@
 // Encoding: padding, cutting into blocks, and laying the rearranged blocks out as the ciphertext.
 #include "cipher/cipher.h"
-#include "cipher/reordenacion.h"
+#include "src/reordenacion.h"
 
 #include <algorithm>
 

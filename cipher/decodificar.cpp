@@ -1,6 +1,6 @@
 // Decoding: taking a ciphertext apart into its items and restoring each one.
 #include "cipher/cipher.h"
-#include "cipher/reordenacion.h"
+#include "src/reordenacion.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // layout. After the run it prints the ratios the core is expected to keep.
 #include "cipher/bench/medicion.h"
 #include "cipher/cipher.h"
-#include "cipher/tests/texto_util.h"
+#include "cipher/tests/support/reference.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -118,7 +118,7 @@ void decodificar(benchmark::State &state, std::size_t longitud) {
 void pasoAPaso(benchmark::State &state, std::size_t longitud) {
     const ListaBloques permutados = codificarTexto(textoDe(longitud), kClave).permutados;
     for (auto _ : state) {
-        Texto c = prueba::intercalarPasoAPaso(permutados);
+        Texto c = reference::intercalar(permutados);
         benchmark::DoNotOptimize(c.data());
         benchmark::ClobberMemory();
     }

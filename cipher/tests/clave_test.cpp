@@ -1,5 +1,6 @@
 #include "cipher/cipher.h"
-#include "texto_util.h"
+#include "cipher/tests/support/code_points.h"
+#include "cipher/tests/support/printers.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -8,102 +9,104 @@
 namespace cipher {
 namespace {
 
-struct CasoClave {
-    const char *nombre;
-    std::u32string clave;
-    bool longitud;
-    bool regla;
+using test_support::describeCodePoints;
+using test_support::RowName;
+
+struct KeyCase {
+    const char *name;
+    std::u32string key;
+    bool rightLength;
+    bool followsRule;
 };
 
-class ChequeoDeClave : public testing::TestWithParam<CasoClave> {};
+class KeyCheck : public testing::TestWithParam<KeyCase> {};
 
-TEST_P(ChequeoDeClave, LongitudYRegla) {
-    const CasoClave &c = GetParam();
-    EXPECT_EQ(longitudValida(c.clave), c.longitud);
-    EXPECT_EQ(sigueLaRegla(c.clave), c.regla);
+TEST_P(KeyCheck, LengthAndRule) {
+    const KeyCase &c = GetParam();
+    EXPECT_EQ(longitudValida(c.key), c.rightLength);
+    EXPECT_EQ(sigueLaRegla(c.key), c.followsRule);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Claves, ChequeoDeClave,
+    Keys, KeyCheck,
     testing::Values(
-        CasoClave{"ascendente", U"123456", true, true},
-        CasoClave{"descendente", U"654321", true, true},
-        CasoClave{"mezclada", U"315264", true, true}, CasoClave{"vacia", U"", false, false},
-        CasoClave{"cinco", U"12345", false, false}, CasoClave{"siete", U"1234567", false, false},
-        CasoClave{"repetida", U"112345", true, false},
-        CasoClave{"con_cero", U"123450", true, false},
-        CasoClave{"con_siete", U"123457", true, false},
-        CasoClave{"con_nueve", U"923456", true, false},
-        CasoClave{"con_letra", U"12345a", true, false},
-        CasoClave{"con_espacio", U"12345 ", true, false},
-        CasoClave{"con_nulo", std::u32string(U"12345") + U'\0', true, false},
-        CasoClave{"digitos_de_ancho_completo", U"\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16", true,
-                  false},
-        CasoClave{"digitos_arabigos", U"\u0661\u0662\u0663\u0664\u0665\u0666", true, false},
+        KeyCase{"ascending", U"123456", true, true}, KeyCase{"descending", U"654321", true, true},
+        KeyCase{"shuffled", U"315264", true, true}, KeyCase{"empty", U"", false, false},
+        KeyCase{"five", U"12345", false, false}, KeyCase{"seven", U"1234567", false, false},
+        KeyCase{"repeated", U"112345", true, false}, KeyCase{"with_zero", U"123450", true, false},
+        KeyCase{"with_seven", U"123457", true, false}, KeyCase{"with_nine", U"923456", true, false},
+        KeyCase{"with_letter", U"12345a", true, false},
+        KeyCase{"with_space", U"12345 ", true, false},
+        KeyCase{"with_nul", std::u32string(U"12345") + U'\0', true, false},
+        KeyCase{"fullwidth_digits", U"\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16", true, false},
+        KeyCase{"arabic_indic_digits", U"\u0661\u0662\u0663\u0664\u0665\u0666", true, false},
         // A combining mark is a character of its own: six code points, even if five glyphs.
-        CasoClave{"marca_combinante", U"12345\u0301", true, false},
-        CasoClave{"emoji_cuenta_uno", U"12345\U0001F600", true, false},
-        CasoClave{"seis_emoji", U"\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600",
-                  true, false}),
-    prueba::NombreDelCaso());
+        KeyCase{"combining_mark", U"12345\u0301", true, false},
+        KeyCase{"emoji_counts_one", U"12345\U0001F600", true, false},
+        KeyCase{"six_emoji", U"\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600", true,
+                false}),
+    RowName());
 
-struct CasoBloque {
-    const char *nombre;
-    std::u32string bloque;
-    std::u32string clave;
-    std::u32string permutado;
-    std::u32string restaurado;
+struct BlockCase {
+    const char *name;
+    std::u32string block;
+    std::u32string key;
+    std::u32string permuted;
+    std::u32string restored;
 };
 
-class Reordenacion : public testing::TestWithParam<CasoBloque> {};
+class Rearrangement : public testing::TestWithParam<BlockCase> {};
 
-TEST_P(Reordenacion, PermutarYRestaurar) {
-    const CasoBloque &c = GetParam();
-    EXPECT_EQ(permutar(c.bloque, c.clave), Bloque(c.permutado));
-    EXPECT_EQ(restaurar(c.bloque, c.clave), Bloque(c.restaurado));
+TEST_P(Rearrangement, PermutarAndRestaurar) {
+    const BlockCase &c = GetParam();
+    EXPECT_EQ(permutar(c.block, c.key), Bloque(c.permuted));
+    EXPECT_EQ(restaurar(c.block, c.key), Bloque(c.restored));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Bloques, Reordenacion,
+    Blocks, Rearrangement,
     testing::Values(
-        CasoBloque{"ascendente_es_identidad", U"ABCDEF", U"123456", U"ABCDEF", U"ABCDEF"},
-        CasoBloque{"descendente_invierte", U"ABCDEF", U"654321", U"FEDCBA", U"FEDCBA"},
-        CasoBloque{"primer_digito_tres", U"ABCDEF", U"312456", U"CABDEF", U"BCADEF"},
-        CasoBloque{"reune_no_dispersa", U"ABCDEF", U"234561", U"BCDEFA", U"FABCDE"},
-        CasoBloque{"caracteres_no_ascii", U"\U0001F600\u00F1\r\n\u0301 ", U"214365",
-                   U"\u00F1\U0001F600\n\r \u0301", U"\u00F1\U0001F600\n\r \u0301"},
+        BlockCase{"ascending_is_identity", U"ABCDEF", U"123456", U"ABCDEF", U"ABCDEF"},
+        BlockCase{"descending_reverses", U"ABCDEF", U"654321", U"FEDCBA", U"FEDCBA"},
+        BlockCase{"first_digit_three", U"ABCDEF", U"312456", U"CABDEF", U"BCADEF"},
+        BlockCase{"gathers_not_scatters", U"ABCDEF", U"234561", U"BCDEFA", U"FABCDE"},
+        BlockCase{"non_ascii_characters", U"\U0001F600\u00F1\r\n\u0301 ", U"214365",
+                  U"\u00F1\U0001F600\n\r \u0301", U"\u00F1\U0001F600\n\r \u0301"},
         // Keys outside the rule: what permutar does is fixed, restaurar's is documented.
-        CasoBloque{"ocho_en_segundo_lugar", U"ABCDEF", U"182345", U"ABCDE", U"ACDEFF"},
-        CasoBloque{"digito_repetido", U"ABCDEF", U"112345", U"AABCDE", U"BCDEFF"},
-        CasoBloque{"caracter_que_no_es_digito", U"ABCDEF", U"1x3456", U"ACDEF", U"ABCDEF"},
-        CasoBloque{"cero", U"ABCDEF", U"023456", U"BCDEF", U"ABCDEF"},
-        CasoBloque{"clave_corta", U"ABCDEF", U"321", U"CBA", U"CBADEF"},
-        CasoBloque{"clave_larga_usa_seis", U"ABCDEF", U"6543219", U"FEDCBA", U"FEDCBA"},
-        CasoBloque{"clave_vacia", U"ABCDEF", U"", U"", U"ABCDEF"},
-        CasoBloque{"bloque_corto", U"ABCD", U"654321", U"DCBA", U"ABDC"},
-        CasoBloque{"bloque_vacio", U"", U"654321", U"", U""}),
-    prueba::NombreDelCaso());
+        BlockCase{"eight_in_second_place", U"ABCDEF", U"182345", U"ABCDE", U"ACDEFF"},
+        BlockCase{"repeated_digit", U"ABCDEF", U"112345", U"AABCDE", U"BCDEFF"},
+        BlockCase{"non_digit_character", U"ABCDEF", U"1x3456", U"ACDEF", U"ABCDEF"},
+        BlockCase{"zero", U"ABCDEF", U"023456", U"BCDEF", U"ABCDEF"},
+        BlockCase{"short_key", U"ABCDEF", U"321", U"CBA", U"CBADEF"},
+        BlockCase{"long_key_uses_six", U"ABCDEF", U"6543219", U"FEDCBA", U"FEDCBA"},
+        BlockCase{"empty_key", U"ABCDEF", U"", U"", U"ABCDEF"},
+        BlockCase{"short_block", U"ABCD", U"654321", U"DCBA", U"ABDC"},
+        // Key place 6 names position 2 too, but lies past this item's end: place 1 still fills it.
+        BlockCase{"short_block_later_place_past_end", U"ABCD", U"2xxxx2", U"BB", U"AACD"},
+        BlockCase{"short_block_repeated_digit", U"ABCD", U"212345", U"BABCD", U"BCDD"},
+        BlockCase{"empty_block", U"", U"654321", U"", U""}),
+    RowName());
 
-TEST(Reordenacion, RestaurarDeshacePermutarParaLas720Claves) {
-    const Bloque bloques[] = {Bloque(U"ABCDEF"),
-                              Bloque(std::u32string_view(U"\r\n\U0001F600\u0301\u2029\0", 6)),
-                              Bloque(U"      ")};
-    Clave clave = U"123456";
-    std::set<std::u32string> distintos;
-    int claves = 0;
+TEST(Rearrangement, RestaurarUndoesPermutarForAll720Keys) {
+    const Bloque blocks[] = {Bloque(U"ABCDEF"),
+                             Bloque(std::u32string_view(U"\r\n\U0001F600\u0301\u2029\0", 6)),
+                             Bloque(U"      ")};
+    Clave key = U"123456";
+    std::set<std::u32string> arrangements;
+    int keys = 0;
     do {
-        ++claves;
-        for (const Bloque &b : bloques) {
-            EXPECT_EQ(restaurar(permutar(b, clave), clave), b) << describir(clave);
+        ++keys;
+        for (const Bloque &b : blocks) {
+            EXPECT_EQ(restaurar(permutar(b, key), key), b) << describeCodePoints(key);
         }
-        distintos.insert(permutar(bloques[0], clave).str());
-    } while (std::next_permutation(clave.begin(), clave.end()));
-    EXPECT_EQ(claves, 720);
+        arrangements.insert(permutar(blocks[0], key).str());
+    } while (std::next_permutation(key.begin(), key.end()));
+    EXPECT_EQ(keys, 720);
     // Every key gives its own arrangement: none is ignored or confused with another.
-    EXPECT_EQ(distintos.size(), 720u);
+    EXPECT_EQ(arrangements.size(), 720u);
 }
 
-TEST(BloqueTipo, GuardaComoMuchoSeisCaracteres) {
+TEST(BloqueType, HoldsAtMostSixCharacters) {
     EXPECT_EQ(Bloque(U"ABCDEFGH"), Bloque(U"ABCDEF"));
     Bloque b(U"ABCDEF");
     b.push_back(U'G');

@@ -1,5 +1,7 @@
 #include "cipher/cipher.h"
-#include "texto_util.h"
+#include "cipher/tests/support/code_points.h"
+#include "cipher/tests/support/printers.h"
+#include "cipher/tests/support/reference.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -7,145 +9,173 @@
 namespace cipher {
 namespace {
 
-using prueba::claveAleatoriaDeLaRegla;
-using prueba::intercalarPasoAPaso;
-using prueba::textoAleatorio;
+using reference::randomKey;
+using reference::randomRuleKey;
+using reference::randomText;
+using test_support::describeCodePoints;
+using test_support::RowName;
 
-const Clave kAscendente = U"123456";
-
-TEST(Rellenar, AnadeDeUnoASeisEspaciosHastaUnBloqueMas) {
-    for (std::size_t longitud = 0; longitud <= 25; ++longitud) {
-        const Texto texto(longitud, U'x');
-        const Texto relleno = rellenar(texto);
-        const std::size_t anadidos = relleno.size() - longitud;
-        EXPECT_EQ(relleno.size(), (longitud / 6 + 1) * 6) << longitud;
-        EXPECT_GE(anadidos, 1u) << longitud;
-        EXPECT_LE(anadidos, 6u) << longitud;
-        EXPECT_EQ(relleno.substr(0, longitud), texto);
-        EXPECT_EQ(relleno.substr(longitud), Texto(anadidos, U' ')) << longitud;
+TEST(Rellenar, AddsOneToSixSpacesUpToOneMoreBlock) {
+    for (std::size_t length = 0; length <= 25; ++length) {
+        const Texto text(length, U'x');
+        const Texto padded = rellenar(text);
+        const std::size_t added = padded.size() - length;
+        EXPECT_EQ(padded.size(), (length / 6 + 1) * 6) << length;
+        EXPECT_GE(added, 1u) << length;
+        EXPECT_LE(added, 6u) << length;
+        EXPECT_EQ(padded.substr(0, length), text);
+        EXPECT_EQ(padded.substr(length), Texto(added, U' ')) << length;
     }
 }
 
-TEST(Partir, CortaEnBloquesDeSeisEnOrden) {
+TEST(Partir, CutsIntoBlocksOfSixInOrder) {
     EXPECT_EQ(partir(U"HOLA MUNDO  "), (ListaBloques{U"HOLA M", U"UNDO  "}));
     EXPECT_TRUE(partir(U"").empty());
     // A text that rellenar did not make keeps its remainder as a short last block.
     EXPECT_EQ(partir(U"ABCDEFGH"), (ListaBloques{U"ABCDEF", U"GH"}));
 }
 
-struct CasoIntercalado {
-    const char *nombre;
-    ListaBloques bloques;
-    Texto cifrado;
+struct LayoutCase {
+    const char *name;
+    ListaBloques blocks;
+    Texto ciphertext;
 };
 
-class Intercalar : public testing::TestWithParam<CasoIntercalado> {};
+class Intercalar : public testing::TestWithParam<LayoutCase> {};
 
-TEST_P(Intercalar, DisposicionDelCifrado) {
-    EXPECT_EQ(intercalar(GetParam().bloques), GetParam().cifrado);
+TEST_P(Intercalar, CiphertextLayout) {
+    EXPECT_EQ(intercalar(GetParam().blocks), GetParam().ciphertext);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Disposicion, Intercalar,
+    Layouts, Intercalar,
     testing::Values(
-        CasoIntercalado{"ninguno", {}, U""}, CasoIntercalado{"uno_entero", {U"ABCDEF"}, U"ABCDEF"},
-        CasoIntercalado{"dos", {U"ABCDEF", U"GHIJKL"}, U"ABCGHIJKLDEF"},
-        CasoIntercalado{
-            "ejemplo_de_tres", {U"ABCDEF", U"GHIJKL", U"MNOPQR"}, U"ABCGHIMNOPQRJKLDEF"},
-        CasoIntercalado{"cinco",
-                        {U"AAAaaa", U"BBBbbb", U"CCCccc", U"DDDddd", U"EEEeee"},
-                        U"AAABBBCCCDDDEEEeeedddcccbbbaaa"},
+        LayoutCase{"none", {}, U""}, LayoutCase{"one_whole", {U"ABCDEF"}, U"ABCDEF"},
+        LayoutCase{"two", {U"ABCDEF", U"GHIJKL"}, U"ABCGHIJKLDEF"},
+        LayoutCase{"three_example", {U"ABCDEF", U"GHIJKL", U"MNOPQR"}, U"ABCGHIMNOPQRJKLDEF"},
+        LayoutCase{"five",
+                   {U"AAAaaa", U"BBBbbb", U"CCCccc", U"DDDddd", U"EEEeee"},
+                   U"AAABBBCCCDDDEEEeeedddcccbbbaaa"},
         // Short blocks, from keys with the digits 7 to 9: the first part takes floor(len / 2).
-        CasoIntercalado{"cortos_impares", {U"ABCDE", U"FGHIJ"}, U"ABFGHIJCDE"},
-        CasoIntercalado{"corto_tras_impar", {U"ABCDE", U"FGHIJ", U"KL"}, U"ABFGHKLIJCDE"},
-        CasoIntercalado{"bloque_vacio", {U"ABCDEF", U"", U"GHIJKL"}, U"ABCGHIJKLDEF"}),
-    prueba::NombreDelCaso());
+        LayoutCase{"short_odd", {U"ABCDE", U"FGHIJ"}, U"ABFGHIJCDE"},
+        LayoutCase{"short_after_odd", {U"ABCDE", U"FGHIJ", U"KL"}, U"ABFGHKLIJCDE"},
+        LayoutCase{"empty_block", {U"ABCDEF", U"", U"GHIJKL"}, U"ABCGHIJKLDEF"}),
+    RowName());
 
-TEST(Intercalar, CoincideConLaInsercionPasoAPasoParaBloquesDeCualquierLongitud) {
+TEST(Intercalar, MatchesStepByStepInsertionForBlocksOfAnyLength) {
     std::mt19937 rng(20071028);
-    std::uniform_int_distribution<std::size_t> cuantos(0, 40), largo(0, 6);
-    for (int ronda = 0; ronda < 500; ++ronda) {
-        ListaBloques bloques(cuantos(rng));
-        for (Bloque &b : bloques) {
-            b = Bloque(textoAleatorio(rng, largo(rng)));
+    std::uniform_int_distribution<std::size_t> count(0, 40), length(0, 6);
+    for (int round = 0; round < 500; ++round) {
+        ListaBloques blocks(count(rng));
+        for (Bloque &b : blocks) {
+            b = Bloque(randomText(rng, length(rng)));
         }
-        ASSERT_EQ(intercalar(bloques), intercalarPasoAPaso(bloques)) << "ronda " << ronda;
+        ASSERT_EQ(intercalar(blocks), reference::intercalar(blocks)) << "round " << round;
     }
 }
 
-TEST(CodificarTexto, EjemploHolaMundo) {
-    const Codificacion c = codificarTexto(U"HOLA MUNDO", kAscendente);
-    EXPECT_EQ(c.bloques, (ListaBloques{U"HOLA M", U"UNDO  "}));
-    EXPECT_EQ(c.permutados, c.bloques);
-    EXPECT_EQ(c.texto, U"HOLUNDO  A M");
+struct EncodingCase {
+    const char *name;
+    Texto text;
+    Clave key;
+    ListaBloques blocks;
+    ListaBloques permuted;
+    Texto ciphertext;
+};
+
+class EncodingExample : public testing::TestWithParam<EncodingCase> {};
+
+TEST_P(EncodingExample, GivesBlocksAndCiphertext) {
+    const EncodingCase &e = GetParam();
+    const Codificacion c = codificarTexto(e.text, e.key);
+    EXPECT_EQ(c.bloques, e.blocks);
+    EXPECT_EQ(c.permutados, e.permuted);
+    EXPECT_EQ(c.texto, e.ciphertext);
 }
 
-TEST(CodificarTexto, TextoVacioDaSeisEspacios) {
-    const Codificacion c = codificarTexto(U"", U"531246");
-    EXPECT_EQ(c.texto, U"      ");
-    EXPECT_EQ(c.bloques, ListaBloques{U"      "});
-    EXPECT_EQ(c.permutados, ListaBloques{U"      "});
+INSTANTIATE_TEST_SUITE_P(
+    Examples, EncodingExample,
+    testing::Values(
+        EncodingCase{"hello_world",
+                     U"HOLA MUNDO",
+                     U"123456",
+                     {U"HOLA M", U"UNDO  "},
+                     {U"HOLA M", U"UNDO  "},
+                     U"HOLUNDO  A M"},
+        EncodingCase{
+            "empty_text_gives_six_spaces", U"", U"531246", {U"      "}, {U"      "}, U"      "},
+        EncodingCase{"six_characters_gain_a_block_of_spaces",
+                     U"ABCDEF",
+                     U"654321",
+                     {U"ABCDEF", U"      "},
+                     {U"FEDCBA", U"      "},
+                     U"FED      CBA"},
+        // CR ends the first block and LF starts the second, so they end up apart.
+        EncodingCase{"line_break_split_and_edge_spaces_kept",
+                     U"  uno\r\ndos  ",
+                     U"123456",
+                     {U"  uno\r", U"\ndos  ", U"      "},
+                     {U"  uno\r", U"\ndos  ", U"      "},
+                     U"  u\ndo      s  no\r"},
+        // Five-character blocks make odd lengths; the layout rule still applies.
+        EncodingCase{"digit_eight_makes_short_blocks",
+                     U"ABCDEFGHIJKL",
+                     U"182345",
+                     {U"ABCDEF", U"GHIJKL", U"      "},
+                     {U"ABCDE", U"GHIJK", U"     "},
+                     U"ABGHI     JKCDE"},
+        EncodingCase{"key_naming_nothing_gives_empty_ciphertext",
+                     U"ABC",
+                     U"\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600",
+                     {U"ABC   "},
+                     {U""},
+                     U""}),
+    RowName());
+
+TEST(CodificarTexto, IsTheCompositionOfItsStepsForAnyKeyAndLength) {
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<std::size_t> length(0, 150);
+    for (int round = 0; round < 600; ++round) {
+        const Texto text = randomText(rng, length(rng));
+        const Clave key = round % 4 == 0 ? randomRuleKey(rng) : randomKey(rng);
+        const ListaBloques blocks = partir(rellenar(text));
+        ListaBloques permuted;
+        for (const Bloque &b : blocks) {
+            permuted.push_back(permutar(b, key));
+        }
+        const Codificacion c = codificarTexto(text, key);
+        const auto where = "round " + std::to_string(round) + ", key " + describeCodePoints(key);
+        ASSERT_EQ(c.bloques, blocks) << where;
+        ASSERT_EQ(c.permutados, permuted) << where;
+        ASSERT_EQ(c.texto, reference::intercalar(permuted)) << where;
+    }
 }
 
-TEST(CodificarTexto, SeisCaracteresGananUnBloqueDeEspacios) {
-    const Codificacion c = codificarTexto(U"ABCDEF", U"654321");
-    EXPECT_EQ(c.permutados, (ListaBloques{U"FEDCBA", U"      "}));
-    EXPECT_EQ(c.texto, U"FED      CBA");
-}
-
-TEST(CodificarTexto, CodificarUnCifradoLoAlargaEnSeis) {
-    const Texto cifrado = codificarTexto(U"Hola, mundo.", U"246135").texto;
-    EXPECT_EQ(cifrado.size(), 18u);
-    EXPECT_EQ(codificarTexto(cifrado, U"246135").texto.size(), 24u);
-}
-
-TEST(CodificarTexto, SaltoDeLineaSeSeparaYLosEspaciosDeLosBordesSeConservan) {
-    // CR ends the first block and LF starts the second, so they end up apart.
-    const Codificacion c = codificarTexto(U"  uno\r\ndos  ", kAscendente);
-    EXPECT_EQ(c.bloques, (ListaBloques{U"  uno\r", U"\ndos  ", U"      "}));
-    EXPECT_EQ(c.texto, U"  u\ndo      s  no\r");
-}
-
-TEST(CodificarTexto, PropiedadesSobreTextosAleatorios) {
+TEST(CodificarTexto, OnlyMovesCharactersWithAKeyThatFollowsTheRule) {
     std::mt19937 rng(196601);
-    std::uniform_int_distribution<std::size_t> largo(0, 200);
-    for (int ronda = 0; ronda < 300; ++ronda) {
-        const Texto texto = textoAleatorio(rng, largo(rng));
-        const Clave clave = claveAleatoriaDeLaRegla(rng);
-        const Codificacion c = codificarTexto(texto, clave);
-        const Texto relleno = rellenar(texto);
-        ASSERT_EQ(c.bloques, partir(relleno));
-        ASSERT_EQ(c.permutados.size(), c.bloques.size());
-        for (std::size_t k = 0; k < c.bloques.size(); ++k) {
-            ASSERT_EQ(c.permutados[k], permutar(c.bloques[k], clave));
-        }
-        ASSERT_EQ(c.texto, intercalarPasoAPaso(c.permutados));
-        // Only moved, never changed: the same characters as the padded text, as often.
-        Texto a = c.texto, b = relleno;
-        std::sort(a.begin(), a.end());
-        std::sort(b.begin(), b.end());
-        ASSERT_EQ(a, b) << describir(texto) << " " << describir(clave);
+    std::uniform_int_distribution<std::size_t> length(0, 200);
+    for (int round = 0; round < 300; ++round) {
+        const Texto text = randomText(rng, length(rng));
+        const Clave key = randomRuleKey(rng);
+        const Codificacion c = codificarTexto(text, key);
+        // The same characters as the padded text, as often, six for every block.
+        Texto moved = c.texto, padded = rellenar(text);
+        std::sort(moved.begin(), moved.end());
+        std::sort(padded.begin(), padded.end());
+        ASSERT_EQ(moved, padded) << describeCodePoints(text) << " " << describeCodePoints(key);
+        ASSERT_EQ(c.texto.size(), 6 * c.bloques.size());
+        // So encoding a ciphertext again lengthens it by exactly one block.
+        ASSERT_EQ(codificarTexto(c.texto, key).texto.size(), c.texto.size() + 6);
     }
 }
 
-TEST(CodificarTexto, NoLimitaLaLongitud) {
+TEST(CodificarTexto, DoesNotLimitTheLength) {
     // Past the 32,767 blocks a 16-bit list index could number: nothing is capped.
-    const Texto texto(400'000, U'\U0001F600');
-    const Codificacion c = codificarTexto(texto, U"162534");
+    const Texto text(400'000, U'\U0001F600');
+    const Codificacion c = codificarTexto(text, U"162534");
     EXPECT_EQ(c.bloques.size(), 400'000u / 6 + 1);
     EXPECT_EQ(c.permutados.size(), c.bloques.size());
     EXPECT_EQ(c.texto.size(), (400'000u / 6 + 1) * 6);
-}
-
-TEST(CodificarTexto, ClaveFueraDeLaReglaNoFalla) {
-    // Five-character blocks make odd lengths; the layout rule still applies.
-    const Codificacion c = codificarTexto(U"ABCDEFGHIJKL", U"182345");
-    EXPECT_EQ(c.permutados, (ListaBloques{U"ABCDE", U"GHIJK", U"     "}));
-    EXPECT_EQ(c.texto, intercalarPasoAPaso(c.permutados));
-    EXPECT_EQ(
-        codificarTexto(U"ABC", U"\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600")
-            .texto,
-        U"");
 }
 
 } // namespace

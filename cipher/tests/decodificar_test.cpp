@@ -1,5 +1,7 @@
 #include "cipher/cipher.h"
-#include "texto_util.h"
+#include "cipher/tests/support/code_points.h"
+#include "cipher/tests/support/printers.h"
+#include "cipher/tests/support/reference.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -7,84 +9,119 @@
 namespace cipher {
 namespace {
 
-using prueba::claveAleatoriaDeLaRegla;
-using prueba::textoAleatorio;
+using reference::randomKey;
+using reference::randomRuleKey;
+using reference::randomText;
+using test_support::describeCodePoints;
+using test_support::RowName;
 
-struct CasoDesintercalado {
-    const char *nombre;
-    Texto cifrado;
+struct SeparationCase {
+    const char *name;
+    Texto ciphertext;
     ListaBloques items;
 };
 
-class Desintercalar : public testing::TestWithParam<CasoDesintercalado> {};
+class Desintercalar : public testing::TestWithParam<SeparationCase> {};
 
 TEST_P(Desintercalar, Items) {
-    EXPECT_EQ(desintercalar(GetParam().cifrado), GetParam().items);
+    EXPECT_EQ(desintercalar(GetParam().ciphertext), GetParam().items);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lectura, Desintercalar,
+    Readings, Desintercalar,
     testing::Values(
-        CasoDesintercalado{"ejemplo_hola_mundo", U"HOLUNDO  A M", {U"HOLA M", U"UNDO  "}},
-        CasoDesintercalado{
-            "tres_bloques", U"ABCGHIMNOPQRJKLDEF", {U"ABCDEF", U"GHIJKL", U"MNOPQR"}},
-        CasoDesintercalado{"vacio", U"", {}}, CasoDesintercalado{"un_caracter", U"A", {}},
+        SeparationCase{"hello_world_example", U"HOLUNDO  A M", {U"HOLA M", U"UNDO  "}},
+        SeparationCase{"three_blocks", U"ABCGHIMNOPQRJKLDEF", {U"ABCDEF", U"GHIJKL", U"MNOPQR"}},
+        SeparationCase{"empty", U"", {}}, SeparationCase{"one_character", U"A", {}},
         // The groups of a two-character text reach past either end; only what lies inside counts.
-        CasoDesintercalado{"dos_caracteres", U"AB", {U"ABAB"}},
-        CasoDesintercalado{"tres_caracteres_dos_veces", U"ABC", {U"ABCABC"}},
+        SeparationCase{"two_characters", U"AB", {U"ABAB"}},
+        SeparationCase{"three_characters_twice", U"ABC", {U"ABCABC"}},
         // Lengths the encoder cannot make: items overlap or skip characters, always six long.
-        CasoDesintercalado{"cuatro_se_solapan", U"ABCD", {U"ABCBCD"}},
-        CasoDesintercalado{"siete", U"ABCDEFG", {U"ABCEFG"}},
-        CasoDesintercalado{"ocho", U"ABCDEFGH", {U"ABCFGH", U"DEFCDE"}},
-        CasoDesintercalado{"trece", U"ABCDEFGHIJKLM", {U"ABCKLM", U"DEFHIJ"}}),
-    prueba::NombreDelCaso());
+        SeparationCase{"four_overlap", U"ABCD", {U"ABCBCD"}},
+        SeparationCase{"seven", U"ABCDEFG", {U"ABCEFG"}},
+        SeparationCase{"eight", U"ABCDEFGH", {U"ABCFGH", U"DEFCDE"}},
+        SeparationCase{"thirteen", U"ABCDEFGHIJKLM", {U"ABCKLM", U"DEFHIJ"}}),
+    RowName());
 
-TEST(DecodificarTexto, EjemploHolaMundo) {
-    const Decodificacion d = decodificarTexto(U"HOLUNDO  A M", U"123456");
-    EXPECT_EQ(d.texto, U"HOLA MUNDO  ");
-    EXPECT_EQ(d.bloques, (ListaBloques{U"HOLA M", U"UNDO  "}));
+struct DecodingCase {
+    const char *name;
+    Texto ciphertext;
+    Clave key;
+    Texto text;
+    ListaBloques items;
+};
+
+class DecodingExample : public testing::TestWithParam<DecodingCase> {};
+
+TEST_P(DecodingExample, GivesTextAndItems) {
+    const DecodingCase &e = GetParam();
+    const Decodificacion d = decodificarTexto(e.ciphertext, e.key);
+    EXPECT_EQ(d.texto, e.text);
+    EXPECT_EQ(d.bloques, e.items);
 }
 
-TEST(DecodificarTexto, CasosCortos) {
-    EXPECT_EQ(decodificarTexto(U"      ", U"246135").texto, U"      ");
-    for (const Texto t : {U"", U"A"}) {
-        const Decodificacion d = decodificarTexto(t, U"654321");
-        EXPECT_EQ(d.texto, U"");
-        EXPECT_TRUE(d.bloques.empty());
+INSTANTIATE_TEST_SUITE_P(
+    Examples, DecodingExample,
+    testing::Values(
+        DecodingCase{
+            "hello_world", U"HOLUNDO  A M", U"123456", U"HOLA MUNDO  ", {U"HOLA M", U"UNDO  "}},
+        DecodingCase{"six_spaces", U"      ", U"246135", U"      ", {U"      "}},
+        DecodingCase{"empty", U"", U"654321", U"", {}},
+        DecodingCase{"one_character", U"A", U"654321", U"", {}},
+        DecodingCase{"two_characters", U"AB", U"654321", U"ABBA", {U"ABAB"}},
+        DecodingCase{"three_characters", U"ABC", U"654321", U"CBACBA", {U"ABCABC"}}),
+    RowName());
+
+TEST(DecodificarTexto, IsTheCompositionOfItsStepsForAnyKeyAndLength) {
+    std::mt19937 rng(13);
+    std::uniform_int_distribution<std::size_t> length(0, 150);
+    for (int round = 0; round < 600; ++round) {
+        // Now and then a text long enough that the output grows in more than one stretch.
+        const std::size_t size = round % 100 == 0 ? 60'000 + length(rng) : length(rng);
+        const Texto ciphertext = randomText(rng, size);
+        const Clave key = round % 4 == 0 ? randomRuleKey(rng) : randomKey(rng);
+        const ListaBloques items = desintercalar(ciphertext);
+        Texto joined;
+        for (const Bloque &item : items) {
+            joined.append(restaurar(item, key).view());
+        }
+        const Decodificacion d = decodificarTexto(ciphertext, key);
+        const auto where = "round " + std::to_string(round) + ", key " + describeCodePoints(key);
+        ASSERT_EQ(d.bloques, items) << where;
+        ASSERT_EQ(d.texto, joined) << where;
     }
-    EXPECT_EQ(decodificarTexto(U"AB", U"654321").texto, U"ABBA");
-    EXPECT_EQ(decodificarTexto(U"ABC", U"654321").texto, U"CBACBA");
 }
 
-TEST(DecodificarTexto, DeshaceLaCodificacionConLaMismaClave) {
+TEST(DecodificarTexto, UndoesEncodingWithTheSameKey) {
     std::mt19937 rng(281007);
-    std::uniform_int_distribution<std::size_t> largo(0, 300);
-    for (int ronda = 0; ronda < 1000; ++ronda) {
-        const Texto texto = textoAleatorio(rng, largo(rng));
-        const Clave clave = claveAleatoriaDeLaRegla(rng);
-        const Codificacion c = codificarTexto(texto, clave);
-        const Decodificacion d = decodificarTexto(c.texto, clave);
-        ASSERT_EQ(d.texto, rellenar(texto)) << describir(texto) << " " << describir(clave);
+    std::uniform_int_distribution<std::size_t> length(0, 300);
+    for (int round = 0; round < 1000; ++round) {
+        const Texto text = randomText(rng, length(rng));
+        const Clave key = randomRuleKey(rng);
+        const Codificacion c = codificarTexto(text, key);
+        const Decodificacion d = decodificarTexto(c.texto, key);
+        ASSERT_EQ(d.texto, rellenar(text))
+            << describeCodePoints(text) << " " << describeCodePoints(key);
         ASSERT_EQ(d.bloques, c.permutados);
     }
 }
 
-TEST(DecodificarTexto, OtraClaveDaOtroOrdenDeLosMismosCaracteres) {
-    const Texto texto = U"Mensaje de prueba\r\ncon dos l\u00EDneas";
-    const Texto cifrado = codificarTexto(texto, U"314265").texto;
-    Texto otro = decodificarTexto(cifrado, U"123456").texto;
-    Texto bueno = rellenar(texto);
-    EXPECT_NE(otro, bueno);
-    std::sort(otro.begin(), otro.end());
-    std::sort(bueno.begin(), bueno.end());
-    EXPECT_EQ(otro, bueno);
+TEST(DecodificarTexto, AnotherKeyGivesAnotherOrderOfTheSameCharacters) {
+    const Texto text = U"Mensaje de prueba\r\ncon dos l\u00EDneas";
+    const Texto ciphertext = codificarTexto(text, U"314265").texto;
+    Texto wrong = decodificarTexto(ciphertext, U"123456").texto;
+    Texto right = rellenar(text);
+    EXPECT_NE(wrong, right);
+    std::sort(wrong.begin(), wrong.end());
+    std::sort(right.begin(), right.end());
+    EXPECT_EQ(wrong, right);
 }
 
-TEST(DecodificarTexto, TextoLargoSinLimite) {
+TEST(DecodificarTexto, LongTextWithoutLimit) {
     std::mt19937 rng(32767);
-    const Texto texto = textoAleatorio(rng, 1'000'003);
-    const Clave clave = U"615243";
-    EXPECT_EQ(decodificarTexto(codificarTexto(texto, clave).texto, clave).texto, rellenar(texto));
+    const Texto text = randomText(rng, 1'000'003);
+    const Clave key = U"615243";
+    EXPECT_EQ(decodificarTexto(codificarTexto(text, key).texto, key).texto, rellenar(text));
 }
 
 } // namespace
