@@ -1,29 +1,64 @@
-# ulbera_add_test(NAME SOURCES src... LIBRARIES lib... [GUI] [ENVIRONMENT VAR=value...])
+# ulbera_add_test registers every test of the project with CTest, in one of two forms:
 #
-# One executable per test file group, linked with GoogleTest's main and registered with CTest.
-# GUI tests run under Qt's offscreen platform, so they need no display.
+#   ulbera_add_test(NAME SOURCES src... LIBRARIES lib... [GUI] [ENVIRONMENT VAR=value...]
+#                   [TIMEOUT seconds])
+#       A GoogleTest executable built from the sources. Without GUI it links GoogleTest's own
+#       main; with GUI it links ulbera_gui_test_main (one QApplication, in Spanish as the program
+#       runs) and runs under Qt's offscreen platform, so it needs no display.
+#
+#   ulbera_add_test(NAME SCRIPT file [ARGS arg...] [ENVIRONMENT VAR=value...] [TIMEOUT seconds])
+#       A shell script, run as it is (it must be executable) with the arguments given; generator
+#       expressions such as $<TARGET_FILE:ulbera> may appear in ARGS. For example:
+#           ulbera_add_test(window_smoke_test SCRIPT tests/window_smoke_test.sh
+#                           ARGS $<TARGET_FILE:ulbera> TIMEOUT 120)
+#
+# A relative SCRIPT path is taken from the calling directory. TIMEOUT defaults to 600 seconds.
+# Nothing is registered when ULBERA_BUILD_TESTS is off.
 include_guard(GLOBAL)
+
+if(ULBERA_BUILD_TESTS)
+    find_package(GTest REQUIRED)
+endif()
 
 function(ulbera_add_test name)
     if(NOT ULBERA_BUILD_TESTS)
         return()
     endif()
-    cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
-    find_package(GTest REQUIRED)
-    add_executable(${name} ${ARG_SOURCES})
-    if(ARG_GUI)
-        target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock)
-    else()
-        target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock
-                                              GTest::gtest_main)
+    cmake_parse_arguments(ARG "GUI" "SCRIPT;TIMEOUT" "SOURCES;LIBRARIES;ARGS;ENVIRONMENT" ${ARGN})
+    if(ARG_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "ulbera_add_test(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
     endif()
-    add_test(NAME ${name} COMMAND ${name})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 600)
+    endif()
     set(environment ${ARG_ENVIRONMENT})
-    if(ARG_GUI)
-        list(APPEND environment QT_QPA_PLATFORM=offscreen)
+
+    if(ARG_SCRIPT)
+        if(ARG_SOURCES OR ARG_LIBRARIES OR ARG_GUI)
+            message(FATAL_ERROR "ulbera_add_test(${name}): SCRIPT takes no SOURCES, LIBRARIES or GUI")
+        endif()
+        cmake_path(ABSOLUTE_PATH ARG_SCRIPT BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}")
+        if(NOT EXISTS "${ARG_SCRIPT}")
+            message(FATAL_ERROR "ulbera_add_test(${name}): no script ${ARG_SCRIPT}")
+        endif()
+        add_test(NAME ${name} COMMAND "${ARG_SCRIPT}" ${ARG_ARGS})
+    else()
+        if(NOT ARG_SOURCES OR ARG_ARGS)
+            message(FATAL_ERROR "ulbera_add_test(${name}): needs SOURCES, or SCRIPT for ARGS")
+        endif()
+        add_executable(${name} ${ARG_SOURCES})
+        target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock)
+        if(ARG_GUI)
+            target_link_libraries(${name} PRIVATE ulbera_gui_test_main)
+            list(APPEND environment QT_QPA_PLATFORM=offscreen)
+        else()
+            target_link_libraries(${name} PRIVATE GTest::gtest_main)
+        endif()
+        add_test(NAME ${name} COMMAND ${name})
     endif()
+
     if(environment)
         set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
     endif()
-    set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()

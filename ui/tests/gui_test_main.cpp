@@ -1,4 +1,4 @@
-// GoogleTest main for the window's tests: one QApplication, in Spanish as the program runs.
+// GoogleTest main for every GUI test: one QApplication, in Spanish as the program runs.
 #include "ui/toolkit/application.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,8 @@
-// Readable failure output for Qt strings: characters outside printable ASCII as <U+XXXX>.
+// Readable failure output for Qt strings, code point by code point as the cipher's tests print
+// theirs.
 #pragma once
+
+#include "cipher/tests/support/code_points.h"
 
 #include <QString>
 #include <QStringList>
@@ -7,16 +10,7 @@
 #include <ostream>
 
 inline void PrintTo(const QString &text, std::ostream *os) {
-    *os << '"';
-    for (char32_t c : text.toStdU32String()) {
-        if (c >= 0x20 && c < 0x7F && c != U'"') {
-            *os << static_cast<char>(c);
-        } else {
-            *os << "<U+" << std::hex << std::uppercase << static_cast<unsigned>(c) << std::dec
-                << '>';
-        }
-    }
-    *os << '"';
+    *os << cipher::test_support::describeCodePoints(text.toStdU32String());
 }
 
 inline void PrintTo(const QStringList &list, std::ostream *os) {

@@ -678,9 +678,3 @@ TEST_F(ExactTextEditTest, RandomEditScriptsAgreeWithAModelOfTheText) {
 }
 
 } // namespace
-
-int main(int argc, char **argv) {
-    QApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
