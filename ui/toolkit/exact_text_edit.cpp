@@ -1,5 +1,7 @@
 #include "ui/toolkit/exact_text_edit.h"
 
+#include "ui/toolkit/line_breaks.h"
+
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -24,53 +26,39 @@
 
 namespace {
 
-enum class Break : int { CrLf = 0, Cr, Lf, ParagraphSeparator, BeginningOfFrame, EndOfFrame };
-constexpr std::size_t kBreakKinds = 6;
+using line_breaks::Kind;
 
-// The property holds the Break as an int. CR LF is stored as no property at all, so a separator
-// made by a path that bypasses this class reads as CR LF.
-constexpr int kBreakProperty = QTextFormat::UserProperty + 0x4C42;
+// The separator's format holds its Kind as an int under this property. Qt leaves the properties
+// from UserProperty on to applications; the offset spells "LB" (line break), so the tag is plain
+// in a dump of a format and clear of the small offsets other code takes first. CR LF is stored
+// as no property at all, so a separator made by a path that bypasses this class reads as CR LF.
+constexpr int kLineBreakTag = 0x4C42;
+constexpr int kBreakProperty = QTextFormat::UserProperty + kLineBreakTag;
 
 constexpr char16_t kParagraphSeparator = 0x2029;
-constexpr char16_t kBeginningOfFrame = 0xFDD0; // QTextBeginningOfFrame
-constexpr char16_t kEndOfFrame = 0xFDD1;       // QTextEndOfFrame
 
-QStringView breakText(Break kind) {
-    switch (kind) {
-    case Break::CrLf:
-        return u"\r\n";
-    case Break::Cr:
-        return u"\r";
-    case Break::Lf:
-        return u"\n";
-    case Break::ParagraphSeparator:
-        return u"\u2029";
-    case Break::BeginningOfFrame:
-        return u"\uFDD0";
-    case Break::EndOfFrame:
-        return u"\uFDD1";
+Kind breakOf(const QTextFormat &separatorFormat) {
+    const int value = separatorFormat.intProperty(kBreakProperty);
+    if (value <= 0 || value >= static_cast<int>(line_breaks::kTable.size())) {
+        return Kind::CrLf;
     }
-    return u"\r\n";
+    return static_cast<Kind>(value);
 }
 
-Break breakOf(const QTextFormat &separatorFormat) {
-    const int value = separatorFormat.intProperty(kBreakProperty);
-    if (value <= 0 || value >= static_cast<int>(kBreakKinds)) {
-        return Break::CrLf;
-    }
-    return static_cast<Break>(value);
+QStringView breakText(Kind kind) {
+    const std::u16string_view text = line_breaks::text(kind);
+    return QStringView(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // The offset of the first break character at or after from, or text.size() if none. It runs
-// over whole texts, so most characters, those between CR and U+2029, cost two comparisons.
+// over whole texts, so most characters, those between the table's low and high ends, cost two
+// comparisons.
 qsizetype nextBreak(QStringView text, qsizetype from) {
     const char16_t *units = text.utf16();
     for (qsizetype i = from; i < text.size(); ++i) {
         const char16_t c = units[i];
-        if (c <= u'\r'
-                ? (c == u'\r' || c == u'\n')
-                : (c >= kParagraphSeparator &&
-                   (c == kParagraphSeparator || c == kBeginningOfFrame || c == kEndOfFrame))) {
+        if ((c <= line_breaks::kLowest || c >= line_breaks::kHighest) &&
+            line_breaks::startsBreak(c)) {
             return i;
         }
     }
@@ -78,28 +66,9 @@ qsizetype nextBreak(QStringView text, qsizetype from) {
 }
 
 // The kind and length of the break that starts at text[at], which nextBreak found.
-int breakAt(QStringView text, qsizetype at, Break &kind) {
-    switch (text[at].unicode()) {
-    case u'\r':
-        if (at + 1 < text.size() && text[at + 1] == u'\n') {
-            kind = Break::CrLf;
-            return 2;
-        }
-        kind = Break::Cr;
-        return 1;
-    case u'\n':
-        kind = Break::Lf;
-        return 1;
-    case kParagraphSeparator:
-        kind = Break::ParagraphSeparator;
-        return 1;
-    case kBeginningOfFrame:
-        kind = Break::BeginningOfFrame;
-        return 1;
-    default:
-        kind = Break::EndOfFrame;
-        return 1;
-    }
+line_breaks::Found breakAt(QStringView text, qsizetype at) {
+    const std::u16string_view units(text.utf16(), static_cast<std::size_t>(text.size()));
+    return line_breaks::breakAt(units, static_cast<std::size_t>(at));
 }
 
 bool containsBreak(QStringView text) {
@@ -115,10 +84,10 @@ void insertExact(QTextCursor &cursor, QStringView text) {
     QTextCharFormat textFormat = cursor.charFormat();
     textFormat.clearProperty(kBreakProperty);
     const QTextBlockFormat blockFormat = cursor.blockFormat();
-    std::array<QTextCharFormat, kBreakKinds> separatorFormats;
-    for (std::size_t kind = 0; kind < kBreakKinds; ++kind) {
+    std::array<QTextCharFormat, line_breaks::kTable.size()> separatorFormats;
+    for (std::size_t kind = 0; kind < separatorFormats.size(); ++kind) {
         separatorFormats[kind] = textFormat;
-        if (static_cast<Break>(kind) != Break::CrLf) {
+        if (static_cast<Kind>(kind) != Kind::CrLf) {
             separatorFormats[kind].setProperty(kBreakProperty, static_cast<int>(kind));
         }
     }
@@ -131,11 +100,10 @@ void insertExact(QTextCursor &cursor, QStringView text) {
     };
     qsizetype runStart = 0;
     for (qsizetype at = nextBreak(text, 0); at < text.size(); at = nextBreak(text, runStart)) {
-        Break kind;
-        const int length = breakAt(text, at, kind);
+        const line_breaks::Found found = breakAt(text, at);
         insertRun(runStart, at);
-        cursor.insertBlock(blockFormat, separatorFormats[static_cast<std::size_t>(kind)]);
-        runStart = at + length;
+        cursor.insertBlock(blockFormat, separatorFormats[static_cast<std::size_t>(found.kind)]);
+        runStart = at + static_cast<qsizetype>(found.length);
     }
     insertRun(runStart, text.size());
 }
@@ -239,7 +207,7 @@ QString ExactTextEdit::exactText(int from, int to) const {
     // The kind of each format of the document, looked up once; a separator's format index is
     // an index into this list.
     const QList<QTextFormat> formats = doc->allFormats();
-    std::vector<Break> kinds(static_cast<std::size_t>(formats.size()));
+    std::vector<Kind> kinds(static_cast<std::size_t>(formats.size()));
     std::transform(formats.cbegin(), formats.cend(), kinds.begin(), breakOf);
 
     QString result;
@@ -250,9 +218,9 @@ QString ExactTextEdit::exactText(int from, int to) const {
     while (separator < to) {
         const QTextBlock next = block.next();
         const int index = next.charFormatIndex();
-        const Break kind = index >= 0 && static_cast<std::size_t>(index) < kinds.size()
-                               ? kinds[static_cast<std::size_t>(index)]
-                               : Break::CrLf;
+        const Kind kind = index >= 0 && static_cast<std::size_t>(index) < kinds.size()
+                              ? kinds[static_cast<std::size_t>(index)]
+                              : Kind::CrLf;
         const qsizetype at = separator - from;
         result.append(raw.constData() + copied, at - copied);
         result.append(breakText(kind));

@@ -1,5 +1,6 @@
 // ExactTextEdit: every character set, typed, pasted or dropped reads back exactly.
 #include "ui/toolkit/exact_text_edit.h"
+#include "ui/toolkit/line_breaks.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -57,11 +58,9 @@ void typeText(QWidget *widget, const QString &text) {
 
 // The model's idea of a line break: its length at text[i], 0 if none starts there.
 int breakLength(const QString &text, qsizetype i) {
-    const char16_t c = text[i].unicode();
-    if (c == u'\r') {
-        return i + 1 < text.size() && text[i + 1] == u'\n' ? 2 : 1;
-    }
-    return c == u'\n' || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1 ? 1 : 0;
+    const std::u16string_view units(QStringView(text).utf16(),
+                                    static_cast<std::size_t>(text.size()));
+    return static_cast<int>(line_breaks::breakAt(units, static_cast<std::size_t>(i)).length);
 }
 
 class ExactTextEditTest : public testing::Test {
