@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/toolkit/mime_text.h"
 
+#include "ui/toolkit/x11_selection.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QStringDecoder>
+
+#include <optional>
 
 namespace {
 
 const QString kPlainUtf8 = QStringLiteral("text/plain;charset=utf-8");
-// Qt's X11 layer hands over the bytes of a target asked for by its own name unchanged; elsewhere
-// no source has this format and the look-up is empty.
-const QString kX11Utf8String = QStringLiteral("UTF8_STRING");
 
 QString decodeUtf8(const QByteArray &bytes) {
     // Without ConvertInitialBom the decoder takes a leading U+FEFF for a byte-order mark and drops
@@ -18,18 +21,42 @@ QString decodeUtf8(const QByteArray &bytes) {
     return decoder.decode(bytes);
 }
 
+// When source is what another X program holds on the clipboard or the primary selection, the
+// UTF8_STRING its owner gives, read past Qt.
+std::optional<QByteArray> x11Utf8String(const QMimeData &source) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return std::nullopt;
+    }
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    // The program's own text is exact already; and owning the selection it would be asking
+    // itself, on the thread that has to answer.
+    if (!clipboard->ownsClipboard() && clipboard->mimeData(QClipboard::Clipboard) == &source) {
+        return readX11Utf8Selection(X11Selection::Clipboard);
+    }
+    if (!clipboard->ownsSelection() && clipboard->mimeData(QClipboard::Selection) == &source) {
+        return readX11Utf8Selection(X11Selection::Primary);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QString offeredText(const QMimeData &source) {
-    for (const QString &format : {kPlainUtf8, kX11Utf8String}) {
-        const QByteArray bytes = source.data(format);
+    if (source.hasFormat(kPlainUtf8)) {
+        const QByteArray bytes = source.data(kPlainUtf8);
         if (!bytes.isEmpty()) {
             return decodeUtf8(bytes);
         }
     }
-    return source.hasText() ? source.text() : QString();
+    if (!source.hasText()) {
+        return QString();
+    }
+    if (const std::optional<QByteArray> bytes = x11Utf8String(source); bytes && !bytes->isEmpty()) {
+        return decodeUtf8(*bytes);
+    }
+    return source.text();
 }
 
 bool offersText(const QMimeData &source) {
-    return !offeredText(source).isEmpty();
+    return source.hasText() || source.hasFormat(kPlainUtf8);
 }

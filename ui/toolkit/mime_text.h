@@ -12,11 +12,14 @@
 
 class QMimeData;
 
-// The text the source offers: its UTF-8 bytes (text/plain;charset=utf-8, else the X11 target
-// UTF8_STRING) decoded with every character kept, a leading U+FEFF and U+0000 anywhere included;
-// bytes that are not UTF-8 become U+FFFD. A source with neither, such as the program's own copy,
-// gives QMimeData::text(), which keeps every UTF-16 code unit. Empty when it offers no text.
+// The text the source offers: its UTF-8 bytes decoded with every character kept, a leading
+// U+FEFF and U+0000 anywhere included, and bytes that are not UTF-8 as U+FFFD. The bytes are those
+// of text/plain;charset=utf-8, or else, where the source is another X program's clipboard or
+// primary selection, the UTF8_STRING its owner gives (read from the owner, which costs a round trip
+// to it). Any other source, such as the program's own copy, gives QMimeData::text(), which keeps
+// every UTF-16 code unit. Empty when it offers no text.
 QString offeredText(const QMimeData &source);
 
-// Whether the source offers a non-empty text, as offeredText gives it.
+// Whether the source offers text, in a form that offeredText reads; its text may still be empty.
+// Cheap: it reads no data.
 bool offersText(const QMimeData &source);
