@@ -36,12 +36,11 @@ area_holds() {
         fail "$name: $1 «$(hex "$work/area")» en vez de «$(hex "$2")»"
 }
 
-# paste_and_decode NAME TARGET KEY CIPHERTEXT MESSAGE: CIPHERTEXT and MESSAGE are printf formats.
-paste_and_decode() {
+# paste NAME TARGET: xclip offers $work/offered under TARGET, and the whole text of the area is
+# replaced with it, which must then be those bytes.
+paste() {
     name=$1
-    local target=$2 key=$3
-    printf "$4" >"$work/offered"
-    printf "$5" >"$work/message"
+    local target=$2
     xclip -quiet -selection clipboard -t "$target" -i "$work/offered" >/dev/null 2>&1 &
     owner=$!
     pids+=($owner)
@@ -51,6 +50,14 @@ paste_and_decode() {
     # Ctrl+A and Ctrl+V put the offered text in place of the whole text.
     xdotool windowactivate --sync "$wid" key ctrl+a ctrl+v
     area_holds "el área recibió" "$work/offered"
+}
+
+# paste_and_decode NAME TARGET KEY CIPHERTEXT MESSAGE: CIPHERTEXT and MESSAGE are printf formats.
+paste_and_decode() {
+    local key=$3
+    printf "$4" >"$work/offered"
+    printf "$5" >"$work/message"
+    paste "$1" "$2"
 
     # Archivo > Decodificar is the command under Codificar.
     xdotool windowactivate --sync "$wid" key alt+a Down Return
@@ -74,3 +81,15 @@ paste_and_decode bom-utf8-string UTF8_STRING 213456 "$bom_cipher" "$bom_message"
 paste_and_decode nul-utf8-string UTF8_STRING 213456 "$nul_cipher" "$nul_message"
 paste_and_decode bom-mime-utf8 'text/plain;charset=utf-8' 213456 "$bom_cipher" "$bom_message"
 paste_and_decode nul-mime-utf8 'text/plain;charset=utf-8' 213456 "$nul_cipher" "$nul_message"
+
+# A text of 3,000,004 bytes in lines of 100 characters (99 and a CR), as the area shows them
+# quickly, which starts with U+FEFF and ends with U+0000 as above. xclip hands over more than a
+# megabyte in pieces (INCR).
+{
+    printf '\xef\xbb\xbf'
+    awk 'BEGIN { line = sprintf("%99s", ""); gsub(/ /, "x", line)
+                 for (i = 0; i < 30000; i++) printf "%s\r", line }'
+    printf '\x00'
+} >"$work/offered"
+paste large-utf8-string UTF8_STRING
+echo "$name: pegado exactamente"

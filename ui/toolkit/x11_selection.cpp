@@ -56,10 +56,10 @@ Reply<xcb_generic_event_t> waitForEvent(xcb_connection_t *connection, Clock::tim
     }
 }
 
-// Appends the whole property to out and deletes it. False if it cannot be read or is not of the
-// expected type; type receives the property's type.
+// Appends the whole property to out and deletes it; type and format receive its type and format.
+// False if it cannot be read.
 bool takeProperty(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property,
-                  xcb_atom_t &type, QByteArray &out) {
+                  xcb_atom_t &type, std::uint8_t &format, QByteArray &out) {
     std::uint32_t offset = 0;
     for (;;) {
         // The property is deleted by the request that reads its last byte.
@@ -71,9 +71,7 @@ bool takeProperty(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t 
             return false;
         }
         type = reply->type;
-        if (reply->format != 8 && reply->type != XCB_ATOM_NONE && reply->value_len > 0) {
-            return false;
-        }
+        format = reply->format;
         const int length = xcb_get_property_value_length(reply.get());
         out.append(static_cast<const char *>(xcb_get_property_value(reply.get())), length);
         if (reply->bytes_after == 0) {
@@ -124,9 +122,12 @@ std::optional<QByteArray> read(xcb_connection_t *connection, X11Selection which)
     const auto *notify = reinterpret_cast<const xcb_selection_notify_event_t *>(notified.get());
     QByteArray bytes;
     xcb_atom_t type = XCB_ATOM_NONE;
+    std::uint8_t format = 0;
+    // Text comes in 8-bit units; INCR's announcement of the size is one 32-bit number.
+    const auto isText = [&] { return type == utf8String && format == 8; };
     if (notify != nullptr && notify->property != XCB_ATOM_NONE &&
-        takeProperty(connection, window, property, type, bytes)) {
-        if (type == utf8String) {
+        takeProperty(connection, window, property, type, format, bytes)) {
+        if (isText()) {
             result = bytes;
         } else if (type == incr) {
             // A large text comes in pieces: the owner puts each on the property once the previous
@@ -145,8 +146,8 @@ std::optional<QByteArray> read(xcb_connection_t *connection, X11Selection which)
                                change.state == XCB_PROPERTY_NEW_VALUE;
                     });
                 const qsizetype before = bytes.size();
-                if (!changed || !takeProperty(connection, window, property, type, bytes) ||
-                    type != utf8String) {
+                if (!changed || !takeProperty(connection, window, property, type, format, bytes) ||
+                    (bytes.size() > before && !isText())) {
                     break;
                 }
                 if (bytes.size() == before) {
