@@ -34,11 +34,11 @@ void holdStartupMessage(QtMsgType type, const QMessageLogContext &, const QStrin
 }
 
 // Without a session bus in its environment, libdbus would start one for the display the first
-// time Qt asks for the bus (for accessibility and the global menu): dbus-launch --autolaunch runs a
+// time Qt asks for the bus (for accessibility, among others): dbus-launch --autolaunch runs a
 // dbus-daemon that outlives the program and writes ~/.dbus/session-bus/ and
 // $XDG_RUNTIME_DIR/dbus-1/. A bus that is already there is used as before; where there is none,
-// the address names a transport that does not exist, so the connection fails at once and the
-// program runs without the bus, as it runs without a screen reader.
+// the address names a transport that does not exist, so every connection fails at once and the
+// program runs without a bus.
 void keepToAnExistingSessionBus() {
     if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
         return;
