@@ -1,11 +1,16 @@
 #include "ui/toolkit/application.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -28,6 +33,41 @@ void holdStartupMessage(QtMsgType type, const QMessageLogContext &, const QStrin
     heldMessages.emplace_back(type, message);
 }
 
+// Without a session bus in its environment, libdbus would start one for the display the first
+// time Qt asks for the bus (for accessibility, among others): dbus-launch --autolaunch runs a
+// dbus-daemon that outlives the program and writes ~/.dbus/session-bus/ and
+// $XDG_RUNTIME_DIR/dbus-1/. A bus that is already there is used as before; where there is none,
+// the address names a transport that does not exist, so every connection fails at once and the
+// program runs without a bus.
+void keepToAnExistingSessionBus() {
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+        return;
+    }
+    // libdbus's own default before autolaunching: the user's bus in the runtime folder.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty()) {
+        struct stat bus {};
+        if (::stat((runtime + "/bus").constData(), &bus) == 0 && S_ISSOCK(bus.st_mode) &&
+            bus.st_uid == ::getuid()) {
+            return;
+        }
+    }
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
+// The folder Qt takes as its runtime folder, which it creates when it is missing: XDG_RUNTIME_DIR,
+// or without it runtime-<user> in the temporary folder.
+QString runtimeFolder() {
+    const QString set = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!set.isEmpty()) {
+        return set;
+    }
+    const passwd *user = ::getpwuid(::getuid());
+    const QString name =
+        user != nullptr ? QString::fromLocal8Bit(user->pw_name) : QString::number(::getuid());
+    return QDir::tempPath() + QStringLiteral("/runtime-") + name;
+}
+
 } // namespace
 
 void installSpanishTranslation(QApplication &app) {
@@ -45,9 +85,19 @@ std::unique_ptr<QApplication> createApplication(int &argc, char **argv) {
     QApplication::setApplicationVersion(QStringLiteral(ULBERA_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("ulbera"));
 
+    keepToAnExistingSessionBus();
+    // Starting the platform, Qt looks for a file in its runtime folder and makes the folder to do
+    // so. The program keeps nothing there, so a folder made only for that look-up is removed
+    // again; rmdir leaves it if anything has been put in it since.
+    const QString runtime = runtimeFolder();
+    const bool runtimeExisted = QFileInfo::exists(runtime);
+
     const QtMessageHandler previous = qInstallMessageHandler(holdStartupMessage);
     auto app = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(previous);
+    if (!runtimeExisted) {
+        QDir().rmdir(runtime);
+    }
     for (const auto &[type, message] : std::exchange(heldMessages, {})) {
         qt_message_output(type, QMessageLogContext(), message);
     }

@@ -9,6 +9,8 @@
 // the text area's context menu). Where no display can be opened it prints one clear line saying
 // so, with how to run the program under a virtual display, and ends the process with status 1
 // instead of letting the toolkit abort. argc must outlive the application, as for QApplication.
+// It leaves nothing behind in any session: without a D-Bus session bus it starts none (the
+// program then runs without one), and a runtime folder that the toolkit makes at start is removed.
 std::unique_ptr<QApplication> createApplication(int &argc, char **argv);
 
 // Installs Qt's Spanish translation into the running application, if the system has it.

@@ -19,6 +19,12 @@ QString QtDialogs::askText(QWidget *parent, const QString &prompt, const QString
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
     dialog.setTextValue(QString());
+    // The field holds the key, which the program does not keep, so it must not leave the process:
+    // a plain field would publish whatever is selected in it to the X primary selection, where
+    // any X client reads it, and copy, cut and drag would hand it to other programs. In this mode
+    // the field does none of that and still shows the key as it is typed; like any password
+    // field it hides it while it has not the focus and starts afresh when typed into again.
+    dialog.setTextEchoMode(QLineEdit::PasswordEchoOnEdit);
     dialog.setOkButtonText(kOk);
     dialog.setCancelButtonText(kCancel);
     // The prompts are whole sentences: wrap them instead of stretching the dialog off screen.

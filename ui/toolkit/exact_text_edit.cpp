@@ -1,6 +1,7 @@
 #include "ui/toolkit/exact_text_edit.h"
 
 #include "ui/toolkit/line_breaks.h"
+#include "ui/toolkit/mime_text.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
@@ -260,14 +261,14 @@ QMimeData *ExactTextEdit::createMimeDataFromSelection() const {
 }
 
 bool ExactTextEdit::canInsertFromMimeData(const QMimeData *source) const {
-    return source != nullptr && source->hasText() && !source->text().isEmpty();
+    return source != nullptr && offersText(*source);
 }
 
 void ExactTextEdit::insertFromMimeData(const QMimeData *source) {
-    if (source == nullptr || !(textInteractionFlags() & Qt::TextEditable) || !source->hasText()) {
+    if (source == nullptr || !(textInteractionFlags() & Qt::TextEditable)) {
         return;
     }
-    const QString text = source->text();
+    const QString text = offeredText(*source);
     if (!text.isEmpty()) {
         typeExact(text);
     }

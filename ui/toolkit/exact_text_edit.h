@@ -22,6 +22,9 @@
 //   back as CR LF. Use setExactText and replaceExactText to fill the area.
 // - Other programs receive the clipboard as UTF-8, which has no lone surrogates: they arrive
 //   there as '?'. Within this program the clipboard carries them unchanged.
+// - A paste or drop from another program inserts every character it offers as UTF-8
+//   (offeredText in mime_text.h), a leading U+FEFF and a trailing U+0000 included, and is taken
+//   also from a program that offers only text/plain;charset=utf-8.
 //
 // Cost: setExactText and replaceExactText make one document edit, with one insertion per line;
 // exactText() reads the document's raw text once and looks up one format per line. Typing a

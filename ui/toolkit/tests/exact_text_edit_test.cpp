@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
@@ -413,6 +414,68 @@ TEST_F(ExactTextEditTest, MimeDataWithoutTextIsRefused) {
     QApplication::sendEvent(edit.viewport(), &enter);
     EXPECT_FALSE(enter.isAccepted());
 }
+
+// Other programs offer UTF-8 bytes, some under text/plain;charset=utf-8 alone. Every character of
+// them arrives, through a drop and through a paste.
+struct OfferedUtf8Case {
+    const char *name;
+    QByteArray bytes;
+    QString text;
+};
+void PrintTo(const OfferedUtf8Case &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class OfferedUtf8 : public ExactTextEditTest, public testing::WithParamInterface<OfferedUtf8Case> {
+protected:
+    static QMimeData *offering(const QByteArray &bytes) {
+        auto *data = new QMimeData;
+        data->setData(QStringLiteral("text/plain;charset=utf-8"), bytes);
+        return data;
+    }
+};
+
+TEST_P(OfferedUtf8, DropInsertsEveryCharacter) {
+    edit.setExactText(units(u"abcdef"));
+    const std::unique_ptr<QMimeData> data(offering(GetParam().bytes));
+    QTextCursor at(edit.document());
+    at.setPosition(3);
+    const QPoint point = edit.cursorRect(at).center();
+    QDragEnterEvent enter(point, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit.viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(point, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit.viewport(), &move);
+    QDropEvent drop(QPointF(point), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit.viewport(), &drop);
+    EXPECT_SAME_TEXT(edit.exactText(), units(u"abc") + GetParam().text + units(u"def"));
+}
+
+TEST_P(OfferedUtf8, PasteInsertsEveryCharacter) {
+    edit.setExactText(units(u"ab"));
+    placeCursor(1);
+    QApplication::clipboard()->setMimeData(offering(GetParam().bytes));
+    sendKey(keys(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_SAME_TEXT(edit.exactText(), units(u"a") + GetParam().text + units(u"b"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FromOtherPrograms, OfferedUtf8,
+    testing::Values(
+        OfferedUtf8Case{"LeadingByteOrderMark",
+                        QByteArray("\xEF\xBB\xBF"
+                                   "ab f"),
+                        units(u"\uFEFFab f")},
+        OfferedUtf8Case{"OnlyAByteOrderMark", QByteArray("\xEF\xBB\xBF"), units(u"\uFEFF")},
+        OfferedUtf8Case{"TrailingNul", QByteArray("de\0", 3), units(u"de\u0000")},
+        OfferedUtf8Case{"NulsAndBreaks", QByteArray("\0a\r\n\0\rb\n", 8),
+                        units(u"\u0000a\r\n\u0000\rb\n")},
+        OfferedUtf8Case{"FourByteCharacter", QByteArray("\xF0\x9F\x98\x80"), units(u"\U0001F600")},
+        OfferedUtf8Case{"InvalidByteBecomesReplacementCharacter",
+                        QByteArray("a\xFF"
+                                   "b"),
+                        units(u"a\uFFFDb")}),
+    [](const testing::TestParamInfo<OfferedUtf8Case> &row) { return row.param.name; });
 
 // ---------------------------------------------------------------------------------------------
 // Undo history

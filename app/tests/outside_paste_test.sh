@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Pastes ciphertexts from another program into the real program in a real X server and decodes
+# them: a paste must bring every character the other program offers, so that a ciphertext copied
+# out and pasted back decodes to the message. The other program is xclip, which owns the clipboard
+# and offers the bytes of a file under one target only: UTF8_STRING, the X convention, or
+# text/plain;charset=utf-8, the MIME name that some programs offer alone.
+#   outside_paste_test.sh PROGRAM
+set -euo pipefail
+program=$1
+source "$(dirname "$0")/x11_session.sh"
+
+start_x_session
+"$program" >"$work/program.log" 2>&1 &
+pids+=($!)
+wait_for 30 find_window '^Zarvento :: Ulbera$' || fail "no apareció la ventana «Zarvento :: Ulbera»"
+wid=$(head -n 1 "$work/wid")
+
+hex() { od -An -v -tx1 "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
+
+# Whether the process has ended; a child that has not been waited for still shows, as a zombie.
+gone() { ! ps -o stat= -p "$1" | grep -qv Z; }
+
+# Whether the clipboard, read as UTF-8, holds the bytes of the file; it leaves them in $work/area.
+clipboard_holds() {
+    xclip -o -selection clipboard -t UTF8_STRING >"$work/area" 2>/dev/null &&
+        cmp -s "$work/area" "$1"
+}
+
+# area_holds WHAT FILE: the program copies out its whole text, which must be the bytes of FILE.
+area_holds() {
+    xdotool windowactivate --sync "$wid" key ctrl+a ctrl+c
+    # Until it has taken the clipboard, the previous owner's text would be read.
+    wait_for 10 gone "$owner" || fail "$name: el programa no tomó el portapapeles"
+    wait_for 10 clipboard_holds "$2" ||
+        fail "$name: $1 «$(hex "$work/area")» en vez de «$(hex "$2")»"
+}
+
+# paste NAME TARGET: xclip offers $work/offered under TARGET, and the whole text of the area is
+# replaced with it, which must then be those bytes.
+paste() {
+    name=$1
+    local target=$2
+    xclip -quiet -selection clipboard -t "$target" -i "$work/offered" >/dev/null 2>&1 &
+    owner=$!
+    pids+=($owner)
+    wait_for 10 sh -c 'xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qxF "$1"' \
+        targets "$target" || fail "$name: xclip no ofreció $target"
+
+    # Ctrl+A and Ctrl+V put the offered text in place of the whole text.
+    xdotool windowactivate --sync "$wid" key ctrl+a ctrl+v
+    area_holds "el área recibió" "$work/offered"
+}
+
+# paste_and_decode NAME TARGET KEY CIPHERTEXT MESSAGE: CIPHERTEXT and MESSAGE are printf formats.
+paste_and_decode() {
+    local key=$3
+    printf "$4" >"$work/offered"
+    printf "$5" >"$work/message"
+    paste "$1" "$2"
+
+    # Archivo > Decodificar is the command under Codificar.
+    xdotool windowactivate --sync "$wid" key alt+a Down Return
+    wait_for 10 find_window '^Clave$' || fail "$name: Decodificar no pidió la clave"
+    xdotool windowactivate --sync "$(head -n 1 "$work/wid")" type --delay 20 "$key"
+    xdotool key Return
+    wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Clave$" >/dev/null' \
+        || fail "$name: la ventana «Clave» no se cerró al aceptar la clave"
+    area_holds "Decodificar dio" "$work/message"
+    echo "$name: pegado y decodificado exactamente"
+}
+
+# "a<U+FEFF>bcdef" encoded with 213456: its first block "a<U+FEFF>bcde" rearranged is
+# "<U+FEFF>abcde", so the ciphertext starts with U+FEFF, the byte-order mark.
+bom_cipher='\xef\xbb\xbfab f    cde'
+bom_message='a\xef\xbb\xbfbcdef     '
+# "abcde<NUL>x" encoded with 213456 ends with the NUL of its first block.
+nul_cipher='bac x    de\x00'
+nul_message='abcde\x00x     '
+paste_and_decode bom-utf8-string UTF8_STRING 213456 "$bom_cipher" "$bom_message"
+paste_and_decode nul-utf8-string UTF8_STRING 213456 "$nul_cipher" "$nul_message"
+paste_and_decode bom-mime-utf8 'text/plain;charset=utf-8' 213456 "$bom_cipher" "$bom_message"
+paste_and_decode nul-mime-utf8 'text/plain;charset=utf-8' 213456 "$nul_cipher" "$nul_message"
+
+# A text of 3,000,004 bytes in lines of 100 characters (99 and a CR), as the area shows them
+# quickly, which starts with U+FEFF and ends with U+0000 as above. xclip hands over more than a
+# megabyte in pieces (INCR).
+{
+    printf '\xef\xbb\xbf'
+    awk 'BEGIN { line = sprintf("%99s", ""); gsub(/ /, "x", line)
+                 for (i = 0; i < 30000; i++) printf "%s\r", line }'
+    printf '\x00'
+} >"$work/offered"
+paste large-utf8-string UTF8_STRING
+echo "$name: pegado exactamente"
