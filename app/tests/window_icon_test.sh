@@ -14,7 +14,7 @@ start_x_session
 
 "$program" >"$work/program.log" 2>&1 &
 pids+=($!)
-wait_for 30 find_window '^Zarvento :: Ulbera$' || fail "no apareció la ventana «Zarvento :: Ulbera»"
+wait_for 30 find_window '^Zarvento :: Ulbera$' || fail "the window 'Zarvento :: Ulbera' did not appear"
 wid=$(head -n 1 "$work/wid")
 
 # The property is a list of icons, each its width, its height and then its pixels as ARGB numbers;
@@ -29,11 +29,11 @@ awk '{
         print v[i], v[i + 1]
         for (p = 0; p < v[i] * v[i + 1]; p++) print v[i + 2 + p]
     }
-}' "$work/property" >"$work/icons.txt" || fail "la lista de iconos de la ventana está incompleta"
+}' "$work/property" >"$work/icons.txt" || fail "the window's list of icons is cut short"
 sizes=$(awk 'NF == 2 { printf "%sx%s ", $1, $2 }' "$work/icons.txt")
-echo "icono de la ventana: ${sizes% }"
+echo "window icon: ${sizes% }"
 [ "$sizes" = "16x16 22x22 24x24 32x32 48x48 64x64 128x128 256x256 " ] ||
-    fail "la ventana no da el icono cuadrado en cada tamaño: $(head -c 200 "$work/property")"
+    fail "the window does not give the square icon at each size: $(head -c 200 "$work/property")"
 
 # Each size shows its own rendering. The window system gets the pixels through the toolkit's
 # premultiplied form, which rounds the colour of faint pixels, so the colours are compared as they
@@ -56,7 +56,7 @@ for size in 16 22 24 32 48 64 128 256; do
         }
         END { print bad + 0, FNR }' "$work/png-$size.txt" "$work/window-$size.txt")
     read -r bad count <<<"$differing"
-    [ "$count" -eq $((size * size)) ] || fail "el icono de $size px tiene $count píxeles"
-    [ "$bad" -eq 0 ] || fail "$bad de los píxeles del icono de $size px no son los de ulbera-$size.png"
+    [ "$count" -eq $((size * size)) ] || fail "the $size px icon has $count pixels"
+    [ "$bad" -eq 0 ] || fail "$bad of the $size px icon's pixels are not those of ulbera-$size.png"
 done
 echo "1 passed, 0 failed"
