@@ -14,7 +14,8 @@
 
 #include <algorithm>
 
-// The logo lives in the ui library's resources, which a static library must register itself.
+// The logo and the icon live in the ui library's resources, which a static library must register
+// itself.
 static void registerResources() {
     Q_INIT_RESOURCE(ulbera);
 }
@@ -42,6 +43,16 @@ QFont courierNew(double points) {
     return font;
 }
 
+// The square application icon at every size it is drawn at (ui/resources/make-icons): the window
+// frame, the task bar and the window switcher each take the size they show, unscaled.
+QIcon applicationIcon() {
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        icon.addFile(QStringLiteral(":/ulbera/icons/ulbera-%1.png").arg(size), QSize(size, size));
+    }
+    return icon;
+}
+
 QListView *createBlockList(QWidget *parent, const QString &name, BlockListModel *model) {
     auto *list = new QListView(parent);
     list->setObjectName(name);
@@ -60,7 +71,7 @@ Form1::Form1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     , dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>()) {
     registerResources();
     setObjectName(QStringLiteral("Form1"));
-    setWindowIcon(QIcon(QStringLiteral(":/ulbera/logo.jpg")));
+    setWindowIcon(applicationIcon());
     setWindowTitle(QStringLiteral("Zarvento :: Ulbera"));
     createControls();
     createMenus();
