@@ -59,8 +59,8 @@ void DocumentHistory::clear() {
 
 void DocumentHistory::dropOldest() {
     // The most recent document behind stays, whatever the limits say.
-    while (back_.size() > 1 && (keptDocuments() > limits_.steps ||
-                                characters_ > limits_.characters)) {
+    while (back_.size() > 1 &&
+           (keptDocuments() > limits_.steps || characters_ > limits_.characters)) {
         characters_ -= back_.front().characters;
         back_.pop_front();
     }

@@ -86,7 +86,7 @@ private:
     void dropOldest();
 
     Limits limits_;
-    std::deque<Kept> back_;   // oldest first
+    std::deque<Kept> back_;     // oldest first
     std::vector<Kept> forward_; // farthest first, so the nearest is at the back
     qsizetype characters_ = 0;
 };

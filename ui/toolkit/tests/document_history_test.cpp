@@ -86,14 +86,13 @@ TEST_P(HistoryBound, KeepsTheNewestDocumentsWithinTheBoundAndStepsThroughThemExa
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, HistoryBound,
-    testing::Values(
-        BoundCase{"StepLimitDropsTheOldest", {3, 1'000'000}, 7, 40, 3},
-        // Each document counts its 100 characters and the closing separator.
-        BoundCase{"CharacterBudgetDropsTheOldest", {10, 250}, 6, 100, 2},
-        BoundCase{"TheLastStepIsKeptWhateverItsSize", {10, 50}, 4, 100, 1},
-        BoundCase{"FewerStepsThanTheLimitAreAllKept", {10, 1'000'000}, 4, 30, 4},
-        BoundCase{"DefaultStepLimit", DocumentHistory::kDefaultLimits, 20, 10,
-                  DocumentHistory::kDefaultLimits.steps}),
+    testing::Values(BoundCase{"StepLimitDropsTheOldest", {3, 1'000'000}, 7, 40, 3},
+                    // Each document counts its 100 characters and the closing separator.
+                    BoundCase{"CharacterBudgetDropsTheOldest", {10, 250}, 6, 100, 2},
+                    BoundCase{"TheLastStepIsKeptWhateverItsSize", {10, 50}, 4, 100, 1},
+                    BoundCase{"FewerStepsThanTheLimitAreAllKept", {10, 1'000'000}, 4, 30, 4},
+                    BoundCase{"DefaultStepLimit", DocumentHistory::kDefaultLimits, 20, 10,
+                              DocumentHistory::kDefaultLimits.steps}),
     [](const auto &row) { return std::string(row.param.name); });
 
 TEST(HistoryBoundDefault, KeepsAtMostItsCharacterBudget) {
