@@ -146,6 +146,12 @@ void insertExact(QTextCursor &cursor, QStringView text) {
 
 // Fills the document with the text in one edit that undo does not record, after which its undo
 // history is empty.
+//
+// QTextCursor::insertText turns each break into a separator of the format it inserts with, and
+// does so faster than a call per line. So each stretch whose breaks are all of one kind goes in
+// by one call, in that kind's format: its characters carry the kind's mark too, which nothing
+// reads (only separators' marks are read, and the cursor drops a mark it would pass on to typed
+// text, see clearInheritedBreakMark). A text whose breaks are all CR LF takes one call.
 void fillExact(QTextDocument &doc, QStringView text) {
     const bool undoRedo = doc.isUndoRedoEnabled();
     // Turning undo off clears its history, and the insertion records nothing.
@@ -154,7 +160,33 @@ void fillExact(QTextDocument &doc, QStringView text) {
         QTextCursor cursor(&doc);
         cursor.beginEditBlock();
         doc.clear();
-        insertExact(cursor, text);
+        std::array<QTextCharFormat, kBreakKinds> formats;
+        for (std::size_t kind = 0; kind < kBreakKinds; ++kind) {
+            if (static_cast<Break>(kind) != Break::CrLf) {
+                formats[kind].setProperty(kBreakProperty, static_cast<int>(kind));
+            }
+        }
+        const auto insertStretch = [&](qsizetype from, qsizetype to, Break kind) {
+            if (to > from) {
+                cursor.insertText(QString::fromRawData(text.constData() + from, to - from),
+                                  formats[static_cast<std::size_t>(kind)]);
+            }
+        };
+        qsizetype stretchStart = 0;
+        Break stretchKind = Break::CrLf;
+        bool anyBreak = false;
+        for (qsizetype at = nextBreak(text, 0); at < text.size();) {
+            Break kind;
+            const int length = breakAt(text, at, kind);
+            if (anyBreak && kind != stretchKind) {
+                insertStretch(stretchStart, at, stretchKind);
+                stretchStart = at;
+            }
+            stretchKind = kind;
+            anyBreak = true;
+            at = nextBreak(text, at + length);
+        }
+        insertStretch(stretchStart, text.size(), stretchKind);
         cursor.endEditBlock();
     }
     doc.setUndoRedoEnabled(undoRedo);

@@ -269,6 +269,14 @@ TEST_F(ExactTextEditTest, BreaksArrivingPastTheClassReadAsCrLf) {
     placeCursor(2);
     edit.insertPlainText(units(u"d\ne"));
     EXPECT_SAME_TEXT(edit.exactText(), units(u"a\nd\r\ne"));
+
+    // Inside and after the text of a stretch of lone breaks.
+    edit.setExactText(units(u"a\rbc\rd"));
+    placeCursor(3);
+    edit.insertPlainText(units(u"\nx"));
+    placeCursor(edit.document()->characterCount() - 1);
+    edit.insertPlainText(units(u"\ny"));
+    EXPECT_SAME_TEXT(edit.exactText(), units(u"a\rb\r\nxc\rd\r\ny"));
 }
 
 // ---------------------------------------------------------------------------------------------
