@@ -2,6 +2,7 @@
 // arithmetic, and the linear layout against the step-by-step insertion that defines it. Each
 // case and its yardstick run interleaved in the same rounds (interleaved.h); the ratios and
 // whether they meet their goals are printed as they are measured.
+#include "app/allocator.h"
 #include "cipher/bench/interleaved.h"
 #include "cipher/cipher.h"
 #include "cipher/tests/texto_util.h"
@@ -196,6 +197,8 @@ std::vector<interleaved::Pair> pairs() {
 } // namespace cipher
 
 int main(int argc, char **argv) {
+    // The allocator as the program runs it.
+    allocator::keepFreedMemoryForTheNextCommand();
     interleaved::Options options;
     if (!interleaved::parseOptions(argc, argv, options)) {
         return 2;

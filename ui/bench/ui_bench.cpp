@@ -4,6 +4,7 @@
 // ciphertext against the same keystroke in the bare editor; and, with --memory, the resident
 // memory over a hundred commands. Runs under any Qt platform, offscreen included.
 #include "../tests/scripted_dialogs.h"
+#include "app/allocator.h"
 #include "cipher/bench/interleaved.h"
 #include "cipher/cipher.h"
 #include "ui/form1.h"
@@ -265,6 +266,8 @@ int main(int argc, char **argv) {
     if (!interleaved::parseOptions(static_cast<int>(resto.size()), resto.data(), options)) {
         return 2;
     }
+    // The allocator as the program runs it.
+    allocator::keepFreedMemoryForTheNextCommand();
     auto app = createApplication(argc, argv);
     if (memoria) {
         medirMemoria();
