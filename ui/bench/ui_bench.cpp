@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <memory>
 #include <random>
 #include <string>
@@ -209,6 +210,12 @@ std::vector<interleaved::Pair> pares(Banco &b, std::vector<std::shared_ptr<Texto
     return todos;
 }
 
+// What the program's allocations hold, whatever the allocator keeps around them.
+double inUseMegabytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / 1e6;
+}
+
 double residentMegabytes() {
     long pages = 0, resident = 0;
     if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
@@ -228,12 +235,12 @@ void medirMemoria() {
     mostrar(v.form, *v.text1);
     std::printf("resident memory over %d commands on %s characters\n", kComandosMemoria,
                 conComas(kTamanoMemoria).c_str());
-    std::printf("%10s %14s %16s %16s\n", "commands", "resident MB", "kept documents",
-                "kept characters");
+    std::printf("%10s %12s %12s %16s %18s\n", "commands", "resident MB", "in use MB",
+                "kept documents", "their estimate MB");
     const auto linea = [&](int comandos) {
-        std::printf("%10d %14.1f %16d %16lld\n", comandos, residentMegabytes(),
-                    v.text1->history().keptDocuments(),
-                    static_cast<long long>(v.text1->history().keptCharacters()));
+        std::printf("%10d %12.1f %12.1f %16d %18.1f\n", comandos, residentMegabytes(),
+                    inUseMegabytes(), v.text1->history().keptDocuments(),
+                    static_cast<double>(v.text1->history().keptBytes()) / 1e6);
         std::fflush(stdout);
     };
     linea(0);

@@ -4,12 +4,12 @@
 #include <utility>
 
 DocumentHistory::Kept DocumentHistory::keep(Entry entry) {
-    const qsizetype characters = entry.document->characterCount();
-    return {std::move(entry), characters};
+    const qsizetype bytes = estimatedBytes(*entry.document);
+    return {std::move(entry), bytes};
 }
 
 DocumentHistory::Entry DocumentHistory::release(Kept kept) {
-    characters_ -= kept.characters;
+    bytes_ -= kept.bytes;
     return std::move(kept.entry);
 }
 
@@ -21,14 +21,14 @@ void DocumentHistory::setLimits(Limits limits) {
 void DocumentHistory::push(Entry left) {
     dropForward();
     Kept kept = keep(std::move(left));
-    characters_ += kept.characters;
+    bytes_ += kept.bytes;
     back_.push_back(std::move(kept));
     dropOldest();
 }
 
 DocumentHistory::Entry DocumentHistory::stepBack(Entry shown) {
     Kept kept = keep(std::move(shown));
-    characters_ += kept.characters;
+    bytes_ += kept.bytes;
     forward_.push_back(std::move(kept));
     Entry previous = release(std::move(back_.back()));
     back_.pop_back();
@@ -37,7 +37,7 @@ DocumentHistory::Entry DocumentHistory::stepBack(Entry shown) {
 
 DocumentHistory::Entry DocumentHistory::stepForward(Entry shown) {
     Kept kept = keep(std::move(shown));
-    characters_ += kept.characters;
+    bytes_ += kept.bytes;
     back_.push_back(std::move(kept));
     Entry next = release(std::move(forward_.back()));
     forward_.pop_back();
@@ -46,7 +46,7 @@ DocumentHistory::Entry DocumentHistory::stepForward(Entry shown) {
 
 void DocumentHistory::dropForward() {
     for (Kept &kept : forward_) {
-        characters_ -= kept.characters;
+        bytes_ -= kept.bytes;
     }
     forward_.clear();
 }
@@ -54,14 +54,13 @@ void DocumentHistory::dropForward() {
 void DocumentHistory::clear() {
     dropForward();
     back_.clear();
-    characters_ = 0;
+    bytes_ = 0;
 }
 
 void DocumentHistory::dropOldest() {
     // The most recent document behind stays, whatever the limits say.
-    while (back_.size() > 1 &&
-           (keptDocuments() > limits_.steps || characters_ > limits_.characters)) {
-        characters_ -= back_.front().characters;
+    while (back_.size() > 1 && (keptDocuments() > limits_.steps || bytes_ > limits_.bytes)) {
+        bytes_ -= back_.front().bytes;
         back_.pop_front();
     }
 }

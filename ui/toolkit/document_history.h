@@ -8,9 +8,9 @@
 // area's history reads as one line: the oldest kept document's own steps, then the next
 // document's, up to the shown one's, and on through the documents that undo has passed.
 //
-// Bound: at most Limits::steps kept documents, holding at most Limits::characters characters
-// together (QTextDocument::characterCount of each as it was kept); the oldest go first. The
-// most recent one is always kept, whatever its size, so that the last step can be undone.
+// Bound: at most Limits::steps kept documents, whose estimated memory (estimatedBytes, taken as
+// each was kept) is at most Limits::bytes together; the oldest go first. The most recent one is
+// always kept, whatever its size, so that the last step can be undone.
 // Only push() adds a document; the steps move documents between back and forward, so they keep
 // the total as it was.
 #pragma once
@@ -25,11 +25,16 @@ class DocumentHistory {
 public:
     struct Limits {
         int steps;
-        qsizetype characters;
+        qsizetype bytes;
     };
-    // About 60 MB of documents with everyday text (a QTextDocument holds two bytes a character
-    // and about a hundred per line).
-    static constexpr Limits kDefaultLimits{16, 16'000'000};
+    static constexpr Limits kDefaultLimits{16, qsizetype(64) << 20};
+
+    // What a kept document holds, measured on Qt 6.4 with its layout dropped: two bytes a
+    // character and about 220 a line (block), rounded up. A ciphertext of two million
+    // characters has some 60,000 lines and so takes about 18 MB.
+    static qsizetype estimatedBytes(const QTextDocument &document) {
+        return 2 * qsizetype(document.characterCount()) + 256 * qsizetype(document.blockCount());
+    }
 
     // A document with the cursor that was in it when it was left.
     struct Entry {
@@ -63,7 +68,7 @@ public:
     void clear();
 
     int keptDocuments() const { return static_cast<int>(back_.size() + forward_.size()); }
-    qsizetype keptCharacters() const { return characters_; }
+    qsizetype keptBytes() const { return bytes_; }
 
     // Calls f(QTextDocument &) for every kept document.
     template <class F>
@@ -79,7 +84,7 @@ public:
 private:
     struct Kept {
         Entry entry;
-        qsizetype characters;
+        qsizetype bytes;
     };
     static Kept keep(Entry entry);
     Entry release(Kept kept);
@@ -88,5 +93,5 @@ private:
     Limits limits_;
     std::deque<Kept> back_;     // oldest first
     std::vector<Kept> forward_; // farthest first, so the nearest is at the back
-    qsizetype characters_ = 0;
+    qsizetype bytes_ = 0;
 };

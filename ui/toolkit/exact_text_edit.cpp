@@ -256,11 +256,13 @@ void ExactTextEdit::replaceExactText(const QString &text) {
     std::unique_ptr<QTextDocument> fresh = newDocument();
     fillExact(*fresh, text);
     DocumentHistory::Entry left = leaveOwn();
+    QTextDocument &kept = *left.document;
     // What was undone in the old document no longer follows it: this step does.
-    left.document->clearUndoRedoStacks(QTextDocument::RedoStack);
+    kept.clearUndoRedoStacks(QTextDocument::RedoStack);
     // The old document is still shown until showOwn; push keeps it, as the most recent.
     history_.push(std::move(left));
     showOwn({std::move(fresh), 0, 0});
+    dropLayouts(kept);
 }
 
 void ExactTextEdit::showAside(const QString &text) {
@@ -302,7 +304,10 @@ void ExactTextEdit::undo() {
         QScopedValueRollback<bool> stepping(stepping_, true);
         QPlainTextEdit::undo();
     } else if (history_.canStepBack()) {
-        showOwn(history_.stepBack(leaveOwn()));
+        DocumentHistory::Entry left = leaveOwn();
+        QTextDocument &kept = *left.document;
+        showOwn(history_.stepBack(std::move(left)));
+        dropLayouts(kept);
     }
 }
 
@@ -311,7 +316,10 @@ void ExactTextEdit::redo() {
         QScopedValueRollback<bool> stepping(stepping_, true);
         QPlainTextEdit::redo();
     } else if (history_.canStepForward()) {
-        showOwn(history_.stepForward(leaveOwn()));
+        DocumentHistory::Entry left = leaveOwn();
+        QTextDocument &kept = *left.document;
+        showOwn(history_.stepForward(std::move(left)));
+        dropLayouts(kept);
     }
 }
 
@@ -325,6 +333,12 @@ std::unique_ptr<QTextDocument> ExactTextEdit::newDocument() const {
     // The layout the base class needs, in place before the document is filled.
     doc->setDocumentLayout(new QPlainTextDocumentLayout(doc.get()));
     return doc;
+}
+
+void ExactTextEdit::dropLayouts(QTextDocument &kept) {
+    // Replacing the layout deletes every block's QTextLayout with the old one; the new one makes
+    // none until the document is shown again.
+    kept.setDocumentLayout(new QPlainTextDocumentLayout(&kept));
 }
 
 DocumentHistory::Entry ExactTextEdit::leaveOwn() {

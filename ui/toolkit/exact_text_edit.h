@@ -104,6 +104,9 @@ private:
     // Shows one of the area's own documents, with the cursor it had.
     void showOwn(DocumentHistory::Entry entry);
     DocumentHistory::Entry leaveOwn();
+    // Once a document has been shown, its layout holds a QTextLayout for every block, several
+    // times the memory of the text itself; a kept document that is not shown needs none.
+    static void dropLayouts(QTextDocument &kept);
     // An edit of the own document that is not an undo or redo step of this class.
     void ownDocumentEdited(int from, int removed, int added);
 

@@ -32,9 +32,17 @@ QString stepText(int step, int length) {
     return text;
 }
 
+// What the history counts for a document of one of those texts.
+qsizetype bytesOfStepText(int length) {
+    QTextDocument probe;
+    probe.setPlainText(stepText(1, length));
+    return DocumentHistory::estimatedBytes(probe);
+}
+
 struct BoundCase {
     const char *name;
-    DocumentHistory::Limits limits;
+    int steps;                // negative: the default limits
+    double budgetInDocuments; // the byte budget, in documents of these texts; 0 for none
     int replacements;
     int length;
     int kept; // the documents undo still reaches
@@ -54,15 +62,24 @@ protected:
 
 TEST_P(HistoryBound, KeepsTheNewestDocumentsWithinTheBoundAndStepsThroughThemExactly) {
     const BoundCase &row = GetParam();
-    edit.setHistoryLimits(row.limits);
+    DocumentHistory::Limits limits = DocumentHistory::kDefaultLimits;
+    if (row.steps >= 0) {
+        limits.steps = row.steps;
+        limits.bytes =
+            row.budgetInDocuments > 0
+                ? static_cast<qsizetype>(row.budgetInDocuments *
+                                         static_cast<double>(bytesOfStepText(row.length)))
+                : qsizetype(1) << 40;
+    }
+    edit.setHistoryLimits(limits);
     edit.setExactText(stepText(0, row.length));
     for (int step = 1; step <= row.replacements; ++step) {
         edit.replaceExactText(stepText(step, row.length));
-        ASSERT_LE(edit.history().keptDocuments(), std::max(1, row.limits.steps));
+        ASSERT_LE(edit.history().keptDocuments(), std::max(1, limits.steps));
     }
     EXPECT_EQ(edit.history().keptDocuments(), row.kept);
     if (row.kept > 1) {
-        EXPECT_LE(edit.history().keptCharacters(), row.limits.characters);
+        EXPECT_LE(edit.history().keptBytes(), limits.bytes);
     }
 
     // Back through exactly the kept documents, newest first, and no further.
@@ -86,25 +103,28 @@ TEST_P(HistoryBound, KeepsTheNewestDocumentsWithinTheBoundAndStepsThroughThemExa
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, HistoryBound,
-    testing::Values(BoundCase{"StepLimitDropsTheOldest", {3, 1'000'000}, 7, 40, 3},
-                    // Each document counts its 100 characters and the closing separator.
-                    BoundCase{"CharacterBudgetDropsTheOldest", {10, 250}, 6, 100, 2},
-                    BoundCase{"TheLastStepIsKeptWhateverItsSize", {10, 50}, 4, 100, 1},
-                    BoundCase{"FewerStepsThanTheLimitAreAllKept", {10, 1'000'000}, 4, 30, 4},
-                    BoundCase{"DefaultStepLimit", DocumentHistory::kDefaultLimits, 20, 10,
+    testing::Values(BoundCase{"StepLimitDropsTheOldest", 3, 0, 7, 40, 3},
+                    BoundCase{"ByteBudgetDropsTheOldest", 10, 2.5, 6, 100, 2},
+                    BoundCase{"TheLastStepIsKeptWhateverItsSize", 10, 0.5, 4, 100, 1},
+                    BoundCase{"FewerStepsThanTheLimitAreAllKept", 10, 0, 4, 30, 4},
+                    BoundCase{"DefaultStepLimit", -1, 0, 20, 10,
                               DocumentHistory::kDefaultLimits.steps}),
     [](const auto &row) { return std::string(row.param.name); });
 
-TEST(HistoryBoundDefault, KeepsAtMostItsCharacterBudget) {
+TEST(HistoryBoundDefault, KeepsAtMostItsByteBudget) {
     ExactTextEdit edit;
     const DocumentHistory::Limits limits = DocumentHistory::kDefaultLimits;
-    // A little over a fifth of the budget, so that four fit and five do not.
-    const int length = static_cast<int>(limits.characters / 5) + 10;
+    // Texts of which four and a half fill the budget: four fit and five do not.
+    const qsizetype perCharacter = (bytesOfStepText(2000) - bytesOfStepText(1000)) / 1000;
+    const qsizetype fixed = bytesOfStepText(1000) - 1000 * perCharacter;
+    const auto length =
+        static_cast<int>((static_cast<double>(limits.bytes) / 4.5 - static_cast<double>(fixed)) /
+                         static_cast<double>(perCharacter));
     for (int step = 0; step < 8; ++step) {
         edit.replaceExactText(stepText(step, length));
     }
     EXPECT_EQ(edit.history().keptDocuments(), 4);
-    EXPECT_LE(edit.history().keptCharacters(), limits.characters);
+    EXPECT_LE(edit.history().keptBytes(), limits.bytes);
 }
 
 TEST(HistoryLimits, LoweringThemDropsTheOldestAtOnce) {
@@ -113,7 +133,7 @@ TEST(HistoryLimits, LoweringThemDropsTheOldestAtOnce) {
         edit.replaceExactText(stepText(step, 20));
     }
     ASSERT_EQ(edit.history().keptDocuments(), 5);
-    edit.setHistoryLimits({2, 1'000'000});
+    edit.setHistoryLimits({2, qsizetype(1) << 40});
     EXPECT_EQ(edit.history().keptDocuments(), 2);
     edit.undo();
     edit.undo();
