@@ -169,14 +169,16 @@ void prepararTeclas(Banco &b, int longitud, const Textos &t) {
     b.preparado = clave;
 }
 
-interleaved::Run teclas(Banco &b, QWidget &ventana, QPlainTextEdit &area, int longitud,
-                        std::shared_ptr<Textos> t) {
-    return [&b, &ventana, &area, longitud, t](int count) {
+// A keystroke changes only the text area, so only the area is painted after it, in either
+// window: painting the rest of the window would time the windows, not the editors.
+interleaved::Run teclas(Banco &b, QPlainTextEdit &area, int longitud, std::shared_ptr<Textos> t) {
+    return [&b, &area, longitud, t](int count) {
         prepararTeclas(b, longitud, *t);
         return interleaved::seconds([&] {
             for (int i = 0; i < count; ++i) {
                 QTest::keyClick(&area, Qt::Key_A);
-                mostrar(ventana, area);
+                QApplication::processEvents();
+                area.viewport()->repaint();
             }
         });
     };
@@ -204,8 +206,7 @@ std::vector<interleaved::Pair> pares(Banco &b, std::vector<std::shared_ptr<Texto
     for (int n : kTamanosTecla) {
         auto t = textos.emplace_back(textosDe(n));
         todos.push_back({"keystroke in a ciphertext / bare editor @ " + conComas(n),
-                         teclas(b, b.v.form, *b.v.text1, n, t),
-                         teclas(b, b.d.ventana, *b.d.area, n, t), 1.1});
+                         teclas(b, *b.v.text1, n, t), teclas(b, *b.d.area, n, t), 1.1});
     }
     return todos;
 }

@@ -28,11 +28,12 @@
 // - Other programs receive the clipboard as UTF-8, which has no lone surrogates: they arrive
 //   there as '?'. Within this program the clipboard carries them unchanged.
 //
-// Cost: setExactText and replaceExactText make one document edit, with one insertion per line;
-// replaceExactText fills its fresh document before showing it, so neither removes the old text
-// nor records it for undo. exactText() reads the document's raw text once and looks up one
-// format per line. Typing a character costs what it costs in a QPlainTextEdit; nothing here
-// scans the text per keystroke.
+// Cost: setExactText and replaceExactText make one document edit, with one insertion per
+// stretch of lines whose breaks are of one kind (one in all for a text with CR LF breaks only);
+// replaceExactText fills its fresh document before showing it, so it neither removes the old
+// text nor records it for undo, and the kept document drops its block layouts. exactText()
+// reads the document's raw text once and looks up one format per line. Typing a character
+// costs what it costs in a QPlainTextEdit; nothing here scans the text per keystroke.
 #pragma once
 
 #include "ui/toolkit/document_history.h"
