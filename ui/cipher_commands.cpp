@@ -5,7 +5,20 @@
 #include "ui/toolkit/exact_text_edit.h"
 #include "ui/toolkit/texto_qt.h"
 
+#include <QApplication>
+#include <QCursor>
+
 namespace {
+
+// The pointer shows the busy cursor while a command runs: on a text of some million characters
+// that takes a noticeable part of a second, in which the window does not respond.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
 
 const QString kTituloClave = QStringLiteral("Clave");
 const QString kPideClaveCodificar = QStringLiteral(
@@ -45,6 +58,7 @@ void Form1::codificarClick() {
     if (!clave) {
         return;
     }
+    const BusyCursor busy;
     cipher::Codificacion resultado =
         cipher::codificarTexto(texto_qt::aTexto(Text1->exactText()), *clave);
     List1Model->setBlocks(std::move(resultado.bloques));
@@ -57,6 +71,7 @@ void Form1::decodificarClick() {
     if (!clave) {
         return;
     }
+    const BusyCursor busy;
     cipher::Decodificacion resultado =
         cipher::decodificarTexto(texto_qt::aTexto(Text1->exactText()), *clave);
     List1Model->setBlocks(std::move(resultado.bloques));

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenuBar>
-#include <QTextDocument>
 
 #include <algorithm>
 
@@ -93,19 +92,10 @@ void Form1::createControls() {
     List1->setGeometry(twips::toPixels(kList1, *this));
     List2->setGeometry(twips::toPixels(kList2, *this));
 
-    // The window owns both documents, so that switching Text1 between them deletes neither.
-    workDocument_ = new QTextDocument(this);
-    helpDocument_ = new QTextDocument(this);
-    for (QTextDocument *document : {workDocument_, helpDocument_}) {
-        document->setDocumentLayout(new QPlainTextDocumentLayout(document));
-    }
     Text1 = new ExactTextEdit(client);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setDocument(workDocument_);
     Text1->setGeometry(twips::toPixels(kText1AtStart, *this));
     Text1->setFont(courierNew(9.75));
-    // A font set on the widget reaches only the document it shows at the time.
-    helpDocument_->setDefaultFont(Text1->font());
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -20,7 +20,6 @@ class QAction;
 class QLabel;
 class QListView;
 class QMenu;
-class QTextDocument;
 
 class Form1 : public QMainWindow {
     Q_OBJECT
@@ -59,9 +58,6 @@ private:
     BlockListModel *List1Model = nullptr;
     BlockListModel *List2Model = nullptr;
     QLabel *Picture1 = nullptr;
-    // Text1 shows one of these: the user's message, or the help text.
-    QTextDocument *workDocument_ = nullptr;
-    QTextDocument *helpDocument_ = nullptr;
 
     QMenu *archivo = nullptr;
     QMenu *ayuda = nullptr;

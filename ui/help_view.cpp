@@ -1,8 +1,8 @@
 // Form1's help view (Ver Ayuda, Ocultar Ayuda) and Cerrar.
 //
-// The help text lives in a document of its own, so that showing it leaves the user's message in
-// the work document; returning to the work view then empties the work document as one step that
-// undo reverts, and nothing typed before a look at the help is lost for good.
+// The help text is shown aside, in place of the user's message, which stays as it is; returning to
+// the work view then empties the message as one step that undo reverts, and nothing typed before
+// a look at the help is lost for good.
 #include "ui/form1.h"
 #include "ui/toolkit/exact_text_edit.h"
 
@@ -28,8 +28,7 @@ QString textoDeAyuda() {
 
 void Form1::visibleClick() {
     Picture1->show();
-    Text1->setDocument(helpDocument_);
-    Text1->setExactText(textoDeAyuda());
+    Text1->showAside(textoDeAyuda());
     Text1->setEnabled(false);
     codificar->setEnabled(false);
     decodificar->setEnabled(false);
@@ -37,7 +36,7 @@ void Form1::visibleClick() {
 
 void Form1::invisibleClick() {
     Text1->setEnabled(true);
-    Text1->setDocument(workDocument_);
+    Text1->showOwnText();
     if (!Text1->document()->isEmpty()) {
         Text1->replaceExactText(QString());
     }

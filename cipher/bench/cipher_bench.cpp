@@ -1,7 +1,9 @@
-// Timings of encoding and decoding against two yardsticks: a plain copy of the same text (the
-// least any transform of it can cost) and the step-by-step insertion that defines the ciphertext
-// layout. After the run it prints the ratios the core is expected to keep.
-#include "cipher/bench/medicion.h"
+// Encoding and decoding, each timed against the same data movement without the cipher's
+// arithmetic, and the linear layout against the step-by-step insertion that defines it. Each
+// case and its yardstick run interleaved in the same rounds (interleaved.h); the ratios and
+// whether they meet their goals are printed as they are measured.
+#include "app/allocator.h"
+#include "cipher/bench/interleaved.h"
 #include "cipher/cipher.h"
 #include "cipher/tests/support/reference.h"
 
@@ -10,6 +12,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,13 +20,10 @@
 namespace cipher {
 namespace {
 
-constexpr std::size_t kTamanos[] = {6, 6'000, 196'601, 10'000'000};
+constexpr std::size_t kTamanos[] = {6'000, 196'601, 2'000'000, 10'000'000};
 // One block short of 32,768: the largest text whose block list a 16-bit index still reaches.
 constexpr std::size_t kTamanoIndice16 = 196'601;
-constexpr std::size_t kTamanoPequeno = 6'000;
 constexpr std::size_t kTamanoGrande = 10'000'000;
-// The quadratic insertion moves about 0.75 * n^2 / 6 characters; at ten million that is hours.
-constexpr std::size_t kMaxPasoAPaso = kTamanoIndice16;
 
 const Clave kClave = U"416253";
 
@@ -78,133 +78,132 @@ const Texto &textoDe(std::size_t longitud) {
     return it->second;
 }
 
-void contarCaracteres(benchmark::State &state, std::size_t longitud) {
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(longitud));
-}
+constexpr std::size_t kBloque = Bloque::capacidad;
 
-void copia(benchmark::State &state, std::size_t longitud) {
-    const Texto &texto = textoDe(longitud);
-    for (auto _ : state) {
-        Texto copiado = texto;
-        benchmark::DoNotOptimize(copiado.data());
-        benchmark::ClobberMemory();
-    }
-    contarCaracteres(state, longitud);
-}
-
-void codificar(benchmark::State &state, std::size_t longitud) {
-    const Texto &texto = textoDe(longitud);
-    for (auto _ : state) {
-        Codificacion c = codificarTexto(texto, kClave);
-        benchmark::DoNotOptimize(c.texto.data());
-        benchmark::ClobberMemory();
-    }
-    contarCaracteres(state, longitud);
-}
-
-void decodificar(benchmark::State &state, std::size_t longitud) {
-    const Texto cifrado = codificarTexto(textoDe(longitud), kClave).texto;
-    for (auto _ : state) {
-        Decodificacion d = decodificarTexto(cifrado, kClave);
-        benchmark::DoNotOptimize(d.texto.data());
-        benchmark::ClobberMemory();
-    }
-    contarCaracteres(state, longitud);
-}
-
-// Only the layout step, on the same rearranged blocks codificarTexto lays out; the padding and
-// rearrangement it leaves out make the comparison with encoding err in the yardstick's favour.
-void pasoAPaso(benchmark::State &state, std::size_t longitud) {
-    const ListaBloques permutados = codificarTexto(textoDe(longitud), kClave).permutados;
-    for (auto _ : state) {
-        Texto c = reference::intercalar(permutados);
-        benchmark::DoNotOptimize(c.data());
-        benchmark::ClobberMemory();
-    }
-    contarCaracteres(state, longitud);
-}
-
-std::string nombre(const char *operacion, std::size_t longitud) {
-    return std::string(operacion) + "/" + std::to_string(longitud);
-}
-
-struct Objetivo {
-    const char *descripcion;
-    double numerador;
-    double denominador;
-    bool comoMaximo; // true: the ratio must not exceed the limit; false: must reach it
-    double limite;
-};
-
-void imprimirRatios(const medicion::RegistroDeMedianas &r) {
-    const auto ns = [&r](const char *op, std::size_t n) {
-        const double s = r.segundos(nombre(op, n));
-        return s < 0 ? s : s * 1e9;
-    };
-    const auto porCaracter = [&](const char *op, std::size_t n) { return ns(op, n) / n; };
-    const Objetivo objetivos[] = {
-        {"encode / copy        @ 196,601 chars", ns("codificar", kTamanoIndice16),
-         ns("copia", kTamanoIndice16), true, 10},
-        {"decode / copy        @ 196,601 chars", ns("decodificar", kTamanoIndice16),
-         ns("copia", kTamanoIndice16), true, 10},
-        {"step-by-step / encode @ 196,601 chars", ns("paso_a_paso", kTamanoIndice16),
-         ns("codificar", kTamanoIndice16), false, 100},
-        {"encode ns/char 10M / 6,000", porCaracter("codificar", kTamanoGrande),
-         porCaracter("codificar", kTamanoPequeno), true, 2},
-        {"decode ns/char 10M / 6,000", porCaracter("decodificar", kTamanoGrande),
-         porCaracter("decodificar", kTamanoPequeno), true, 2},
-    };
-
-    std::printf("\n%-38s %10s %10s  %s\n", "ratio", "measured", "goal", "met");
-    int fallidos = 0;
-    for (const Objetivo &o : objetivos) {
-        if (o.numerador < 0 || o.denominador <= 0) {
-            std::printf("%-38s %10s %7s %4g  not measured\n", o.descripcion, "-",
-                        o.comoMaximo ? "<=" : ">=", o.limite);
-            continue;
+// What encoding moves, without what it computes: the text read once and every block written to
+// each place the result holds it (the plain list, the rearranged list and the ciphertext, at the
+// places its layout gives the block's halves), in the library's own types and allocations.
+Codificacion encodingDataMovement(std::u32string_view texto) {
+    const std::size_t completos = texto.size() / kBloque;
+    const std::size_t n = completos + 1;
+    Codificacion r;
+    r.bloques.reserve(n);
+    r.permutados.reserve(n);
+    r.texto.resize(n * kBloque);
+    char32_t *frente = r.texto.data();
+    char32_t *fondo = frente + r.texto.size();
+    char32_t ultimo[kBloque];
+    std::fill(std::copy(texto.begin() + static_cast<std::ptrdiff_t>(completos * kBloque),
+                        texto.end(), ultimo),
+              ultimo + kBloque, U' ');
+    for (std::size_t k = 0; k < n; ++k) {
+        const char32_t *p = k < completos ? texto.data() + k * kBloque : ultimo;
+        r.bloques.emplace_back(p, kBloque);
+        r.permutados.emplace_back(p, kBloque);
+        if (k + 1 == n) {
+            std::copy(p, p + kBloque, frente);
+        } else {
+            fondo -= 3;
+            std::copy(p, p + 3, frente);
+            std::copy(p + 3, p + kBloque, fondo);
+            frente += 3;
         }
-        const double ratio = o.numerador / o.denominador;
-        const bool cumple = o.comoMaximo ? ratio <= o.limite : ratio >= o.limite;
-        fallidos += cumple ? 0 : 1;
-        std::printf("%-38s %10.2f %7s %4g  %s\n", o.descripcion, ratio,
-                    o.comoMaximo ? "<=" : ">=", o.limite, cumple ? "yes" : "NO");
     }
+    return r;
+}
 
-    std::printf("\n%-12s %14s %14s\n", "ns per char", "6,000", "10,000,000");
-    for (const char *op : {"codificar", "decodificar", "copia"}) {
-        std::printf("%-12s %14.3f %14.3f\n", op, porCaracter(op, kTamanoPequeno),
-                    porCaracter(op, kTamanoGrande));
+// What decoding moves: the ciphertext read once, every item written to the list and to the
+// output, which grows as the decoder's does.
+Decodificacion decodingDataMovement(std::u32string_view cifrado) {
+    const std::size_t longitud = cifrado.size();
+    const std::size_t n = longitud < 2 ? 0 : (longitud / 2 - 1) / 3 + 1;
+    const std::size_t total = n * kBloque;
+    constexpr std::size_t kTramo = 4096 * kBloque;
+    Decodificacion r;
+    r.texto.reserve(total);
+    r.bloques.reserve(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t i = 3 * k + 1;
+        const char32_t *frente = cifrado.data() + (i - 1);
+        const char32_t *fondo = cifrado.data() + (longitud - i - 2);
+        Bloque &item = r.bloques.emplace_back();
+        const std::size_t inicio = k * kBloque;
+        if (inicio % kTramo == 0) {
+            r.texto.resize(std::min(total, inicio + kTramo));
+        }
+        char32_t *salida = r.texto.data() + inicio;
+        for (std::size_t c = 0; c < 3; ++c) {
+            item[c] = salida[c] = frente[c];
+            item[3 + c] = salida[3 + c] = fondo[c];
+        }
+        item.resize(kBloque);
     }
-    std::printf("\ngoals missed: %d\n", fallidos);
+    return r;
+}
+
+// A run of count repetitions of f(input), whose result is kept from the optimiser.
+template <class F>
+interleaved::Run repeat(F f) {
+    return [f](int count) {
+        return interleaved::seconds([&] {
+            for (int i = 0; i < count; ++i) {
+                auto result = f();
+                benchmark::DoNotOptimize(result.texto.data());
+                benchmark::ClobberMemory();
+            }
+        });
+    };
+}
+
+std::string size(std::size_t n) {
+    std::string digits = std::to_string(n);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
+        digits.insert(static_cast<std::size_t>(at), ",");
+    }
+    return digits;
+}
+
+std::vector<interleaved::Pair> pairs() {
+    std::vector<interleaved::Pair> all;
+    for (std::size_t n : kTamanos) {
+        const Texto *texto = &textoDe(n);
+        auto cifrado = std::make_shared<Texto>(codificarTexto(*texto, kClave).texto);
+        all.push_back({"encode / its data movement @ " + size(n),
+                       repeat([texto] { return codificarTexto(*texto, kClave); }),
+                       repeat([texto] { return encodingDataMovement(*texto); }), 1.5});
+        all.push_back({"decode / its data movement @ " + size(n),
+                       repeat([cifrado] { return decodificarTexto(*cifrado, kClave); }),
+                       repeat([cifrado] { return decodingDataMovement(*cifrado); }), 1.5});
+    }
+    // The layout in one pass against the insertion into the middle that defines it, which
+    // moves about 0.75 n^2 / 6 characters: encoding must stay at least a hundred times faster.
+    const Texto *texto = &textoDe(kTamanoIndice16);
+    auto permutados = std::make_shared<ListaBloques>(codificarTexto(*texto, kClave).permutados);
+    all.push_back({"encode / step-by-step insertion @ " + size(kTamanoIndice16),
+                   repeat([texto] { return codificarTexto(*texto, kClave); }),
+                   [permutados](int count) {
+                       return interleaved::seconds([&] {
+                           for (int i = 0; i < count; ++i) {
+                               Texto c = reference::intercalar(*permutados);
+                               benchmark::DoNotOptimize(c.data());
+                           }
+                       });
+                   },
+                   0.01});
+    return all;
 }
 
 } // namespace
 } // namespace cipher
 
 int main(int argc, char **argv) {
-    using namespace cipher;
-    medicion::conservarMemoriaLiberada();
-    for (std::size_t n : kTamanos) {
-        benchmark::RegisterBenchmark(nombre("copia", n).c_str(), copia, n)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(nombre("codificar", n).c_str(), codificar, n)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(nombre("decodificar", n).c_str(), decodificar, n)
-            ->Unit(benchmark::kMicrosecond);
-        if (n <= kMaxPasoAPaso) {
-            benchmark::RegisterBenchmark(nombre("paso_a_paso", n).c_str(), pasoAPaso, n)
-                ->Unit(benchmark::kMicrosecond);
-        }
+    // The allocator as the program runs it.
+    allocator::keepFreedMemoryForTheNextCommand();
+    interleaved::Options options;
+    if (!interleaved::parseOptions(argc, argv, options)) {
+        return 2;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    medicion::RegistroDeMedianas registro;
-    benchmark::RunSpecifiedBenchmarks(&registro);
-    benchmark::Shutdown();
     // Missed goals are reported, not turned into a failing exit: the times depend on the machine.
-    imprimirRatios(registro);
+    interleaved::run(cipher::pairs(), options);
     return 0;
 }

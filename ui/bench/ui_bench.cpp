@@ -1,26 +1,35 @@
-// The window's cost for a whole encode command, from the key's acceptance to the final state
-// (text, both lists, layout of what shows), beside the toolkit's own cost of setting and laying
-// out the same text in a bare QPlainTextEdit; and one keystroke into the encoded text, beside
-// the same keystroke in the bare editor. Runs under any Qt platform, offscreen included.
+// The window's cost for whole encode and decode commands, from the key's acceptance to the final
+// state (text, lists, layout and paint of what shows), each against the toolkit's own cost of
+// setting and laying out the same result in a bare QPlainTextEdit; one keystroke into a large
+// ciphertext against the same keystroke in the bare editor; and, with --memory, the resident
+// memory over a hundred commands. Runs under any Qt platform, offscreen included.
 #include "../tests/scripted_dialogs.h"
-#include "cipher/bench/medicion.h"
+#include "app/allocator.h"
+#include "cipher/bench/interleaved.h"
+#include "cipher/cipher.h"
 #include "ui/form1.h"
 #include "ui/toolkit/application.h"
 #include "ui/toolkit/exact_text_edit.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QListView>
 #include <QPlainTextEdit>
 #include <QTest>
 
-#include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstring>
+#include <malloc.h>
+#include <memory>
 #include <random>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
-constexpr int kTamanos[] = {196'601, 2'000'000};
+constexpr int kTamanos[] = {10'000, 100'000, 196'601, 2'000'000, 10'000'000};
+constexpr int kTamanosTecla[] = {2'000'000, 10'000'000};
+constexpr int kTamanoMemoria = 2'000'000;
+constexpr int kComandosMemoria = 100;
 const QString kClave = QStringLiteral("362514");
 
 // A letter as people write one: words, punctuation, accents and a CR LF every line or so.
@@ -48,7 +57,7 @@ QString mensaje(int longitud) {
     return t;
 }
 
-// What the window does to layout, repainting the area as the user would see it.
+// What the window does to lay out and paint the area as the user would see it.
 void mostrar(QWidget &ventana, QPlainTextEdit &area) {
     QApplication::processEvents();
     area.viewport()->repaint();
@@ -60,17 +69,16 @@ struct Ventana {
     Form1 form{std::make_unique<ScriptedDialogs>(log)};
     ExactTextEdit *text1 = form.findChild<ExactTextEdit *>(QStringLiteral("Text1"));
     QAction *codificar = form.findChild<QAction *>(QStringLiteral("codificar"));
+    QAction *decodificar = form.findChild<QAction *>(QStringLiteral("decodificar"));
 
     Ventana() {
         form.show();
         static_cast<void>(QTest::qWaitForWindowExposed(&form));
     }
 
-    // Leaves the ciphertext of a message of the given length in Text1.
-    void codificarMensaje(int longitud) {
-        text1->setExactText(mensaje(longitud));
+    void comando(QAction *accion) {
         log.answers = {kClave};
-        codificar->trigger();
+        accion->trigger();
     }
 };
 
@@ -87,97 +95,195 @@ struct Desnudo {
     }
 };
 
-void comandoCodificar(benchmark::State &state, int longitud) {
-    const QString texto = mensaje(longitud);
+// One window and one bare editor for all measurements, with the texts of each size made once.
+struct Banco {
     Ventana v;
-    for (auto _ : state) {
-        state.PauseTiming();
-        v.text1->setExactText(texto);
-        mostrar(v.form, *v.text1);
-        v.log.answers = {kClave};
-        state.ResumeTiming();
-        v.codificar->trigger();
-        mostrar(v.form, *v.text1);
-    }
+    Desnudo d{v};
+    std::string preparado; // what the keystroke measurements last set up
+};
+
+struct Textos {
+    QString claro, cifrado, descifrado;
+};
+
+std::shared_ptr<Textos> textosDe(int longitud) {
+    auto t = std::make_shared<Textos>();
+    t->claro = mensaje(longitud);
+    const std::u32string clave = kClave.toStdU32String();
+    t->cifrado =
+        QString::fromStdU32String(cipher::codificarTexto(t->claro.toStdU32String(), clave).texto);
+    t->descifrado = QString::fromStdU32String(
+        cipher::decodificarTexto(t->cifrado.toStdU32String(), clave).texto);
+    return t;
 }
 
-void toolkitDesnudo(benchmark::State &state, int longitud) {
-    Ventana v;
-    v.codificarMensaje(longitud);
-    const QString cifrado = v.text1->exactText();
-    Desnudo d(v);
-    for (auto _ : state) {
-        state.PauseTiming();
-        d.area->setPlainText(mensaje(longitud));
-        mostrar(d.ventana, *d.area);
-        state.ResumeTiming();
-        d.area->setPlainText(cifrado);
-        mostrar(d.ventana, *d.area);
-    }
+// count commands, each on the given text, which is put in place untimed as a user would have
+// it there: by a step that undo keeps, so that the history is as full as in a working session.
+interleaved::Run comandoSobre(Banco &b, QAction *accion, const QString &texto) {
+    return [&b, accion, &texto](int count) {
+        double total = 0;
+        for (int i = 0; i < count; ++i) {
+            b.v.text1->replaceExactText(texto);
+            mostrar(b.v.form, *b.v.text1);
+            total += interleaved::seconds([&] {
+                b.v.comando(accion);
+                mostrar(b.v.form, *b.v.text1);
+            });
+        }
+        return total;
+    };
 }
 
-void teclaTrasCodificar(benchmark::State &state) {
-    Ventana v;
-    v.codificarMensaje(kTamanos[0]);
-    v.text1->setFocus();
-    v.text1->moveCursor(QTextCursor::End);
-    for (auto _ : state) {
-        QTest::keyClick(v.text1, Qt::Key_A);
-        mostrar(v.form, *v.text1);
-    }
+// count times the bare toolkit's own way of showing the result in place of the text.
+interleaved::Run desnudoSobre(Banco &b, const QString &antes, const QString &resultado) {
+    return [&b, &antes, &resultado](int count) {
+        double total = 0;
+        for (int i = 0; i < count; ++i) {
+            b.d.area->setPlainText(antes);
+            mostrar(b.d.ventana, *b.d.area);
+            total += interleaved::seconds([&] {
+                b.d.area->setPlainText(resultado);
+                mostrar(b.d.ventana, *b.d.area);
+            });
+        }
+        return total;
+    };
 }
 
-void teclaDesnuda(benchmark::State &state) {
-    Ventana v;
-    v.codificarMensaje(kTamanos[0]);
-    Desnudo d(v);
-    d.area->setPlainText(v.text1->exactText());
-    d.area->setFocus();
-    d.area->moveCursor(QTextCursor::End);
-    for (auto _ : state) {
-        QTest::keyClick(d.area, Qt::Key_A);
-        mostrar(d.ventana, *d.area);
-    }
-}
-
-void ratio(const medicion::RegistroDeMedianas &r, const char *descripcion, const std::string &a,
-           const std::string &b, double limite) {
-    const double x = r.segundos(a), y = r.segundos(b);
-    if (x < 0 || y <= 0) {
-        std::printf("%-44s %8s\n", descripcion, "-");
+// Both editors hold the ciphertext of the given length, cursor at the end, before the first
+// keystroke of a measurement.
+void prepararTeclas(Banco &b, int longitud, const Textos &t) {
+    const std::string clave = "keys/" + std::to_string(longitud);
+    if (b.preparado == clave) {
         return;
     }
-    std::printf("%-44s %8.2f   goal <= %.1f  %s\n", descripcion, x / y, limite,
-                x / y <= limite ? "yes" : "NO");
+    b.v.text1->setExactText(t.claro);
+    b.v.comando(b.v.codificar);
+    b.v.text1->setFocus();
+    b.v.text1->moveCursor(QTextCursor::End);
+    mostrar(b.v.form, *b.v.text1);
+    b.d.area->setPlainText(t.cifrado);
+    b.d.area->setFocus();
+    b.d.area->moveCursor(QTextCursor::End);
+    mostrar(b.d.ventana, *b.d.area);
+    b.preparado = clave;
+}
+
+// A keystroke changes only the text area, so only the area is painted after it, in either
+// window: painting the rest of the window would time the windows, not the editors.
+interleaved::Run teclas(Banco &b, QPlainTextEdit &area, int longitud, std::shared_ptr<Textos> t) {
+    return [&b, &area, longitud, t](int count) {
+        prepararTeclas(b, longitud, *t);
+        return interleaved::seconds([&] {
+            for (int i = 0; i < count; ++i) {
+                QTest::keyClick(&area, Qt::Key_A);
+                QApplication::processEvents();
+                area.viewport()->repaint();
+            }
+        });
+    };
+}
+
+std::string conComas(int n) {
+    std::string digits = std::to_string(n);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
+        digits.insert(static_cast<std::size_t>(at), ",");
+    }
+    return digits;
+}
+
+std::vector<interleaved::Pair> pares(Banco &b, std::vector<std::shared_ptr<Textos>> &textos) {
+    std::vector<interleaved::Pair> todos;
+    for (int n : kTamanos) {
+        const Textos &t = *textos.emplace_back(textosDe(n));
+        todos.push_back({"encode command / bare setPlainText @ " + conComas(n),
+                         comandoSobre(b, b.v.codificar, t.claro),
+                         desnudoSobre(b, t.claro, t.cifrado), 1.25});
+        todos.push_back({"decode command / bare setPlainText @ " + conComas(n),
+                         comandoSobre(b, b.v.decodificar, t.cifrado),
+                         desnudoSobre(b, t.cifrado, t.descifrado), 1.25});
+    }
+    for (int n : kTamanosTecla) {
+        auto t = textos.emplace_back(textosDe(n));
+        todos.push_back({"keystroke in a ciphertext / bare editor @ " + conComas(n),
+                         teclas(b, *b.v.text1, n, t), teclas(b, *b.d.area, n, t), 1.1});
+    }
+    return todos;
+}
+
+// What the program's allocations hold, whatever the allocator keeps around them.
+double inUseMegabytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / 1e6;
+}
+
+double residentMegabytes() {
+    long pages = 0, resident = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
+            resident = 0;
+        }
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+// A hundred commands on one text of two million characters, encoding and decoding in turn, as
+// a long session would run them: what undo keeps must stay within its bound.
+void medirMemoria() {
+    Ventana v;
+    v.text1->setExactText(mensaje(kTamanoMemoria));
+    mostrar(v.form, *v.text1);
+    std::printf("resident memory over %d commands on %s characters\n", kComandosMemoria,
+                conComas(kTamanoMemoria).c_str());
+    std::printf("%10s %12s %12s %16s %18s\n", "commands", "resident MB", "in use MB",
+                "kept documents", "their estimate MB");
+    const auto linea = [&](int comandos) {
+        std::printf("%10d %12.1f %12.1f %16d %18.1f\n", comandos, residentMegabytes(),
+                    inUseMegabytes(), v.text1->history().keptDocuments(),
+                    static_cast<double>(v.text1->history().keptBytes()) / 1e6);
+        std::fflush(stdout);
+    };
+    linea(0);
+    double mayor = 0;
+    for (int i = 1; i <= kComandosMemoria; ++i) {
+        v.comando(i % 2 == 1 ? v.codificar : v.decodificar);
+        mostrar(v.form, *v.text1);
+        mayor = std::max(mayor, residentMegabytes());
+        if (i % 10 == 0 || i == 1) {
+            linea(i);
+        }
+    }
+    std::printf("highest resident memory: %.1f MB\n", mayor);
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-    medicion::conservarMemoriaLiberada();
+    bool memoria = false;
+    std::vector<char *> resto{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--memory") == 0) {
+            memoria = true;
+        } else {
+            resto.push_back(argv[i]);
+        }
+    }
+    interleaved::Options options;
+    options.rounds = 11;
+    if (!interleaved::parseOptions(static_cast<int>(resto.size()), resto.data(), options)) {
+        return 2;
+    }
+    // The allocator as the program runs it.
+    allocator::keepFreedMemoryForTheNextCommand();
     auto app = createApplication(argc, argv);
-    for (int n : kTamanos) {
-        const std::string s = std::to_string(n);
-        benchmark::RegisterBenchmark(("comando_codificar/" + s).c_str(), comandoCodificar, n)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("toolkit_desnudo/" + s).c_str(), toolkitDesnudo, n)
-            ->Unit(benchmark::kMillisecond);
+    if (memoria) {
+        medirMemoria();
+        return 0;
     }
-    benchmark::RegisterBenchmark("tecla_tras_codificar", teclaTrasCodificar)
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("tecla_desnuda", teclaDesnuda)->Unit(benchmark::kMicrosecond);
-    benchmark::Initialize(&argc, argv);
-    medicion::RegistroDeMedianas registro;
-    benchmark::RunSpecifiedBenchmarks(&registro);
-    benchmark::Shutdown();
-
-    std::printf("\n");
-    for (int n : kTamanos) {
-        const std::string s = std::to_string(n);
-        ratio(registro, ("encode command / bare toolkit @ " + s).c_str(), "comando_codificar/" + s,
-              "toolkit_desnudo/" + s, 1.5);
-    }
-    ratio(registro, "keystroke after encoding / bare toolkit", "tecla_tras_codificar",
-          "tecla_desnuda", 1.5);
+    Banco banco;
+    std::vector<std::shared_ptr<Textos>> textos;
+    // Missed goals are reported, not turned into a failing exit: the times depend on the machine.
+    interleaved::run(pares(banco, textos), options);
     return 0;
 }

@@ -35,6 +35,12 @@ int BlockListModel::rowCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : static_cast<int>(blocks_.size());
 }
 
+QModelIndex BlockListModel::index(int row, int column, const QModelIndex &parent) const {
+    const bool inside = !parent.isValid() && column == 0 && row >= 0 &&
+                        static_cast<std::size_t>(row) < blocks_.size();
+    return inside ? createIndex(row, column) : QModelIndex();
+}
+
 QVariant BlockListModel::data(const QModelIndex &index, int role) const {
     if (!index.isValid() || index.row() < 0 ||
         static_cast<std::size_t>(index.row()) >= blocks_.size()) {

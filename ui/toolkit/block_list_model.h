@@ -23,6 +23,9 @@ public:
     const cipher::ListaBloques &blocks() const { return blocks_; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
+    // The base class checks the row through two virtual calls; a view laying out a list asks
+    // for every row's index more than once.
+    QModelIndex index(int row, int column = 0, const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
 private:

@@ -3,8 +3,12 @@
 #include "ui/toolkit/line_breaks.h"
 #include "ui/toolkit/mime_text.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
+#include <QPlainTextDocumentLayout>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -109,6 +113,54 @@ void insertExact(QTextCursor &cursor, QStringView text) {
     insertRun(runStart, text.size());
 }
 
+// Fills the document with the text in one edit that undo does not record, after which its undo
+// history is empty.
+//
+// QTextCursor::insertText turns each break into a separator of the format it inserts with, and
+// does so faster than a call per line. So each stretch whose breaks are all of one kind goes in
+// by one call, in that kind's format: its characters carry the kind's mark too, which nothing
+// reads (only separators' marks are read, and the cursor drops a mark it would pass on to typed
+// text, see clearInheritedBreakMark). A text whose breaks are all CR LF takes one call.
+void fillExact(QTextDocument &doc, QStringView text) {
+    const bool undoRedo = doc.isUndoRedoEnabled();
+    // Turning undo off clears its history, and the insertion records nothing.
+    doc.setUndoRedoEnabled(false);
+    {
+        QTextCursor cursor(&doc);
+        cursor.beginEditBlock();
+        doc.clear();
+        std::array<QTextCharFormat, line_breaks::kTable.size()> formats;
+        for (std::size_t kind = 0; kind < formats.size(); ++kind) {
+            if (static_cast<Kind>(kind) != Kind::CrLf) {
+                formats[kind].setProperty(kBreakProperty, static_cast<int>(kind));
+            }
+        }
+        const auto insertStretch = [&](qsizetype from, qsizetype to, Kind kind) {
+            if (to > from) {
+                cursor.insertText(QString::fromRawData(text.constData() + from, to - from),
+                                  formats[static_cast<std::size_t>(kind)]);
+            }
+        };
+        qsizetype stretchStart = 0;
+        Kind stretchKind = Kind::CrLf;
+        bool anyBreak = false;
+        for (qsizetype at = nextBreak(text, 0); at < text.size();) {
+            const line_breaks::Found found = breakAt(text, at);
+            if (anyBreak && found.kind != stretchKind) {
+                insertStretch(stretchStart, at, stretchKind);
+                stretchStart = at;
+            }
+            stretchKind = found.kind;
+            anyBreak = true;
+            at = nextBreak(text, at + static_cast<qsizetype>(found.length));
+        }
+        insertStretch(stretchStart, text.size(), stretchKind);
+        cursor.endEditBlock();
+    }
+    doc.setUndoRedoEnabled(undoRedo);
+    doc.setModified(false);
+}
+
 // Whether QPlainTextEdit inserts the text of this key press as typed text (the rule of Qt's
 // QInputControl::isAcceptableInput): not for Ctrl and Ctrl+Shift, nor for text that starts with
 // a control character other than tab.
@@ -140,6 +192,15 @@ ExactTextEdit::ExactTextEdit(QWidget *parent)
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this,
             &ExactTextEdit::clearInheritedBreakMark);
+    // The area's documents are its own, so that replacing one keeps it for undo.
+    showOwn({newDocument(), 0, 0});
+}
+
+ExactTextEdit::~ExactTextEdit() {
+    // The base class still points at the shown document, which the members own and delete
+    // before the base class is destroyed.
+    QScopedValueRollback<bool> stepping(stepping_, true);
+    QPlainTextEdit::setDocument(nullptr);
 }
 
 QString ExactTextEdit::exactText() const {
@@ -147,33 +208,132 @@ QString ExactTextEdit::exactText() const {
 }
 
 void ExactTextEdit::setExactText(const QString &text) {
-    QTextDocument *doc = document();
-    const bool undoRedo = doc->isUndoRedoEnabled();
-    // Turning undo off clears its history, and the insertion records nothing.
-    doc->setUndoRedoEnabled(false);
+    showOwnText();
+    history_.clear();
     {
-        QTextCursor cursor(doc);
-        cursor.beginEditBlock();
-        doc->clear();
-        insertExact(cursor, text);
-        cursor.endEditBlock();
+        QScopedValueRollback<bool> stepping(stepping_, true);
+        fillExact(*own_, text);
     }
-    doc->setUndoRedoEnabled(undoRedo);
-    doc->setModified(false);
-    setTextCursor(QTextCursor(doc));
+    setTextCursor(QTextCursor(own_.get()));
 }
 
 void ExactTextEdit::replaceExactText(const QString &text) {
-    QTextDocument *doc = document();
-    {
-        QTextCursor cursor(doc);
-        cursor.beginEditBlock();
-        cursor.select(QTextCursor::Document);
-        cursor.removeSelectedText();
-        insertExact(cursor, text);
-        cursor.endEditBlock();
+    showOwnText();
+    // Filled before it is shown: nothing is laid out or painted while it fills, and the old
+    // text is neither removed nor recorded.
+    std::unique_ptr<QTextDocument> fresh = newDocument();
+    fillExact(*fresh, text);
+    DocumentHistory::Entry left = leaveOwn();
+    QTextDocument &kept = *left.document;
+    // What was undone in the old document no longer follows it: this step does.
+    kept.clearUndoRedoStacks(QTextDocument::RedoStack);
+    // The old document is still shown until showOwn; push keeps it, as the most recent.
+    history_.push(std::move(left));
+    showOwn({std::move(fresh), 0, 0});
+    dropLayouts(kept);
+}
+
+void ExactTextEdit::showAside(const QString &text) {
+    if (!aside_) {
+        aside_ = newDocument();
     }
-    setTextCursor(QTextCursor(doc));
+    fillExact(*aside_, text);
+    if (!isShowingAside()) {
+        QScopedValueRollback<bool> stepping(stepping_, true);
+        ownCursor_ = textCursor();
+        QPlainTextEdit::setDocument(aside_.get());
+    }
+    setTextCursor(QTextCursor(aside_.get()));
+}
+
+void ExactTextEdit::showOwnText() {
+    if (!isShowingAside()) {
+        return;
+    }
+    QScopedValueRollback<bool> stepping(stepping_, true);
+    QPlainTextEdit::setDocument(own_.get());
+    setTextCursor(ownCursor_.isNull() ? QTextCursor(own_.get()) : ownCursor_);
+}
+
+bool ExactTextEdit::isShowingAside() const {
+    return document() != own_.get();
+}
+
+bool ExactTextEdit::isUndoAvailable() const {
+    return document()->isUndoAvailable() || (!isShowingAside() && history_.canStepBack());
+}
+
+bool ExactTextEdit::isRedoAvailable() const {
+    return document()->isRedoAvailable() || (!isShowingAside() && history_.canStepForward());
+}
+
+void ExactTextEdit::undo() {
+    if (isShowingAside() || own_->isUndoAvailable()) {
+        QScopedValueRollback<bool> stepping(stepping_, true);
+        QPlainTextEdit::undo();
+    } else if (history_.canStepBack()) {
+        DocumentHistory::Entry left = leaveOwn();
+        QTextDocument &kept = *left.document;
+        showOwn(history_.stepBack(std::move(left)));
+        dropLayouts(kept);
+    }
+}
+
+void ExactTextEdit::redo() {
+    if (isShowingAside() || own_->isRedoAvailable()) {
+        QScopedValueRollback<bool> stepping(stepping_, true);
+        QPlainTextEdit::redo();
+    } else if (history_.canStepForward()) {
+        DocumentHistory::Entry left = leaveOwn();
+        QTextDocument &kept = *left.document;
+        showOwn(history_.stepForward(std::move(left)));
+        dropLayouts(kept);
+    }
+}
+
+std::unique_ptr<QTextDocument> ExactTextEdit::newDocument() const {
+    auto doc = std::make_unique<QTextDocument>();
+    if (const QTextDocument *shown = document()) {
+        doc->setDefaultFont(shown->defaultFont());
+        doc->setDefaultTextOption(shown->defaultTextOption());
+        doc->setDocumentMargin(shown->documentMargin());
+    }
+    // The layout the base class needs, in place before the document is filled.
+    doc->setDocumentLayout(new QPlainTextDocumentLayout(doc.get()));
+    return doc;
+}
+
+void ExactTextEdit::dropLayouts(QTextDocument &kept) {
+    // Replacing the layout deletes every block's QTextLayout with the old one; the new one makes
+    // none until the document is shown again.
+    kept.setDocumentLayout(new QPlainTextDocumentLayout(&kept));
+}
+
+DocumentHistory::Entry ExactTextEdit::leaveOwn() {
+    const QTextCursor cursor = textCursor();
+    return {std::move(own_), cursor.anchor(), cursor.position()};
+}
+
+void ExactTextEdit::showOwn(DocumentHistory::Entry entry) {
+    QScopedValueRollback<bool> stepping(stepping_, true);
+    // own_ was handed on by leaveOwn (or never set): the shown document lives on elsewhere.
+    own_ = std::move(entry.document);
+    connect(own_.get(), &QTextDocument::contentsChange, this, &ExactTextEdit::ownDocumentEdited,
+            Qt::UniqueConnection);
+    QPlainTextEdit::setDocument(own_.get());
+    ownCursor_ = QTextCursor();
+    QTextCursor cursor(own_.get());
+    cursor.setPosition(entry.anchor);
+    cursor.setPosition(entry.position, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void ExactTextEdit::ownDocumentEdited(int, int, int) {
+    if (!stepping_ && sender() == own_.get()) {
+        // An edit of a document that undo went back to: the documents ahead no longer follow it.
+        history_.dropForward();
+    }
 }
 
 QString ExactTextEdit::exactText(int from, int to) const {
@@ -235,6 +395,17 @@ QString ExactTextEdit::exactText(int from, int to) const {
 
 void ExactTextEdit::keyPressEvent(QKeyEvent *event) {
     if (textInteractionFlags() & Qt::TextEditable) {
+        // The base class would step through the shown document's own history only.
+        if (event->matches(QKeySequence::Undo)) {
+            undo();
+            event->accept();
+            return;
+        }
+        if (event->matches(QKeySequence::Redo)) {
+            redo();
+            event->accept();
+            return;
+        }
         // Qt would insert a block break for Enter and U+2028 for Shift+Enter.
         if (event->matches(QKeySequence::InsertParagraphSeparator) ||
             event->matches(QKeySequence::InsertLineSeparator)) {
@@ -251,6 +422,43 @@ void ExactTextEdit::keyPressEvent(QKeyEvent *event) {
         }
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+void ExactTextEdit::changeEvent(QEvent *event) {
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        // The base class gives the new font to the shown document only.
+        const QFont &shownFont = document()->defaultFont();
+        for (QTextDocument *doc : {own_.get(), aside_.get()}) {
+            if (doc != nullptr) {
+                doc->setDefaultFont(shownFont);
+            }
+        }
+        history_.forEachDocument([&](QTextDocument &doc) { doc.setDefaultFont(shownFont); });
+    }
+}
+
+void ExactTextEdit::contextMenuEvent(QContextMenuEvent *event) {
+    QMenu *menu = createStandardContextMenu(event->pos());
+    // The standard menu's Deshacer and Rehacer know only the shown document's own history.
+    for (QAction *action : menu->actions()) {
+        void (ExactTextEdit::*step)() = nullptr;
+        bool available = false;
+        if (action->objectName() == QLatin1String("edit-undo")) {
+            step = &ExactTextEdit::undo;
+            available = isUndoAvailable();
+        } else if (action->objectName() == QLatin1String("edit-redo")) {
+            step = &ExactTextEdit::redo;
+            available = isRedoAvailable();
+        } else {
+            continue;
+        }
+        disconnect(action, &QAction::triggered, nullptr, nullptr);
+        connect(action, &QAction::triggered, this, step);
+        action->setEnabled(available);
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 QMimeData *ExactTextEdit::createMimeDataFromSelection() const {

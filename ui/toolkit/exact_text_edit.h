@@ -16,7 +16,12 @@
 // - Enter, keypad Enter and Shift with either type CR LF. Typed text, paste and drop insert
 //   exactly the characters they carry, replacing the selection, each as one undo step; copy, cut
 //   and drag put exactly the selected characters on the clipboard as text/plain.
-// - Undo and redo restore exact text, breaks included.
+// - Undo and redo restore exact text, breaks included. replaceExactText keeps the document it
+//   replaces whole, with its own undo history, and shows a fresh one; undo past the start of the
+//   shown document's history shows the one before it again, cursor and history as they were
+//   (DocumentHistory, which also bounds what is kept). Editing a document that undo went back
+//   to drops the documents ahead of it. Ctrl+Z, the redo keys and the context menu's Deshacer
+//   and Rehacer all go through undo() and redo().
 // - A break that reaches the document by a path that bypasses this class (the base class's
 //   setPlainText, insertPlainText or appendPlainText, or an input method's commit string) reads
 //   back as CR LF. Use setExactText and replaceExactText to fill the area.
@@ -26,27 +31,58 @@
 //   (offeredText in mime_text.h), a leading U+FEFF and a trailing U+0000 included, and is taken
 //   also from a program that offers only text/plain;charset=utf-8.
 //
-// Cost: setExactText and replaceExactText make one document edit, with one insertion per line;
-// exactText() reads the document's raw text once and looks up one format per line. Typing a
-// character costs what it costs in a QPlainTextEdit; nothing here scans the text per keystroke.
+// Cost: setExactText and replaceExactText make one document edit, with one insertion per
+// stretch of lines whose breaks are of one kind (one in all for a text with CR LF breaks only);
+// replaceExactText fills its fresh document before showing it, so it neither removes the old
+// text nor records it for undo, and the kept document drops its block layouts. exactText()
+// reads the document's raw text once and looks up one format per line. Typing a character
+// costs what it costs in a QPlainTextEdit; nothing here scans the text per keystroke.
 #pragma once
 
+#include "ui/toolkit/document_history.h"
+
 #include <QPlainTextEdit>
+#include <QTextCursor>
+
+#include <memory>
 
 class ExactTextEdit : public QPlainTextEdit {
     Q_OBJECT
 
 public:
     explicit ExactTextEdit(QWidget *parent = nullptr);
+    ~ExactTextEdit() override;
 
-    // The whole text, every UTF-16 code unit as it was entered; line breaks as they were entered.
+    // The whole text of the shown document, every UTF-16 code unit as it was entered; line
+    // breaks as they were entered.
     QString exactText() const;
-    // Replaces the whole text, clears the undo history and marks the document unmodified; the
-    // cursor goes to the start.
+    // Replaces the whole text, clears the undo history (kept documents included) and marks the
+    // document unmodified; the cursor goes to the start. Shows the area's own text again if
+    // showAside() had put another in its place.
     void setExactText(const QString &text);
-    // Replaces the whole text as one step that undo (Ctrl+Z) reverts and redo (Ctrl+Y) repeats;
-    // the cursor goes to the start.
+    // Replaces the whole text as one step that undo (Ctrl+Z) reverts and redo repeats, in a
+    // fresh document; the cursor goes to the start. Shows the area's own text again if
+    // showAside() had put another in its place.
     void replaceExactText(const QString &text);
+
+    // Shows the given text in place of the area's own, which stays as it is, history included,
+    // until showOwnText(). While it shows, undo and redo act on the shown text alone.
+    void showAside(const QString &text);
+    void showOwnText();
+    bool isShowingAside() const;
+
+    // Whether undo() and redo() would change anything, kept documents included.
+    bool isUndoAvailable() const;
+    bool isRedoAvailable() const;
+
+    // What undo keeps of the documents replaced by replaceExactText.
+    const DocumentHistory &history() const { return history_; }
+    void setHistoryLimits(DocumentHistory::Limits limits) { history_.setLimits(limits); }
+
+public slots:
+    // Hide QPlainTextEdit's, which know only the shown document's own history.
+    void undo();
+    void redo();
     // The exact text between two cursor positions of the document (from <= to). Positions are
     // clamped to the document; a break lies between its position and the next, so a range that
     // holds a break's position holds all of it, both characters of a CR LF.
@@ -54,6 +90,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
@@ -65,4 +103,23 @@ private:
     // Keeps the cursor's insertion format free of break marks, so that text reaching the
     // document past this class never marks its breaks as another kind.
     void clearInheritedBreakMark();
+    // A document set up as the shown one is (font, text options, margin), empty.
+    std::unique_ptr<QTextDocument> newDocument() const;
+    // Shows one of the area's own documents, with the cursor it had.
+    void showOwn(DocumentHistory::Entry entry);
+    DocumentHistory::Entry leaveOwn();
+    // Once a document has been shown, its layout holds a QTextLayout for every block, several
+    // times the memory of the text itself; a kept document that is not shown needs none.
+    static void dropLayouts(QTextDocument &kept);
+    // An edit of the own document that is not an undo or redo step of this class.
+    void ownDocumentEdited(int from, int removed, int added);
+
+    // The area's own text; shown unless aside_ is. The base class never owns either.
+    std::unique_ptr<QTextDocument> own_;
+    std::unique_ptr<QTextDocument> aside_;
+    // Where the cursor stood in own_ while aside_ is shown.
+    QTextCursor ownCursor_;
+    DocumentHistory history_;
+    // Set while this class changes documents or steps through their histories.
+    bool stepping_ = false;
 };

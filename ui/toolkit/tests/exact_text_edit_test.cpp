@@ -269,6 +269,14 @@ TEST_F(ExactTextEditTest, BreaksArrivingPastTheClassReadAsCrLf) {
     placeCursor(2);
     edit.insertPlainText(units(u"d\ne"));
     EXPECT_SAME_TEXT(edit.exactText(), units(u"a\nd\r\ne"));
+
+    // Inside and after the text of a stretch of lone breaks.
+    edit.setExactText(units(u"a\rbc\rd"));
+    placeCursor(3);
+    edit.insertPlainText(units(u"\nx"));
+    placeCursor(edit.document()->characterCount() - 1);
+    edit.insertPlainText(units(u"\ny"));
+    EXPECT_SAME_TEXT(edit.exactText(), units(u"a\rb\r\nxc\rd\r\ny"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -502,10 +510,11 @@ TEST_F(ExactTextEditTest, SetExactTextClearsTheUndoHistory) {
     edit.setExactText(units(u"a\rb"));
     typeText(keys(), units(u"x"));
     edit.replaceExactText(units(u"c\nd"));
-    ASSERT_TRUE(edit.document()->isUndoAvailable());
+    ASSERT_TRUE(edit.isUndoAvailable());
 
     edit.setExactText(units(u"e\r\nf"));
-    EXPECT_FALSE(edit.document()->isUndoAvailable());
+    EXPECT_FALSE(edit.isUndoAvailable());
+    EXPECT_EQ(edit.history().keptDocuments(), 0);
     EXPECT_FALSE(edit.document()->isModified());
     EXPECT_EQ(edit.textCursor().position(), 0);
     sendKey(keys(), Qt::Key_Z, Qt::ControlModifier);
@@ -522,17 +531,27 @@ TEST_F(ExactTextEditTest, ALongWordWrapsAtTheWidgetsWidth) {
     EXPECT_GT(block.layout()->lineCount(), 1);
 }
 
-TEST_F(ExactTextEditTest, WorksOnADocumentSetFromOutside) {
-    // The window gives the area its own documents and switches between them.
-    QTextDocument document;
-    document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
-    edit.setDocument(&document);
-    EXPECT_EQ(document.defaultTextOption().wrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+TEST_F(ExactTextEditTest, TextShownAsideLeavesTheOwnTextAndItsHistoryAlone) {
     edit.setExactText(units(u"a\rb\n"));
     placeCursor(4);
     sendKey(keys(), Qt::Key_Return, Qt::NoModifier, units(u"\r"));
-    EXPECT_SAME_TEXT(edit.exactText(), units(u"a\rb\n\r\n"));
-    edit.setDocument(nullptr);
+    const QString own = edit.exactText();
+    ASSERT_SAME_TEXT(own, units(u"a\rb\n\r\n"));
+
+    edit.showAside(units(u"x\ny"));
+    EXPECT_TRUE(edit.isShowingAside());
+    EXPECT_SAME_TEXT(edit.exactText(), units(u"x\ny"));
+    EXPECT_EQ(edit.document()->defaultTextOption().wrapMode(),
+              QTextOption::WrapAtWordBoundaryOrAnywhere);
+    edit.showAside(units(u"z"));
+    EXPECT_SAME_TEXT(edit.exactText(), units(u"z"));
+
+    edit.showOwnText();
+    EXPECT_FALSE(edit.isShowingAside());
+    EXPECT_SAME_TEXT(edit.exactText(), own);
+    EXPECT_EQ(edit.textCursor().position(), 5);
+    sendKey(keys(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_SAME_TEXT(edit.exactText(), units(u"a\rb\n"));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// DocumentHistory: the documents a text area has left behind by whole-text steps, kept whole,
+// each with its own undo history, so that undo can show one of them again as it was.
+//
+// A whole-text step (a cipher command, emptying the area) shows a fresh document and hands the
+// one it replaces to push(). Undo past the start of the shown document's own history takes the
+// most recent one back (stepBack); redo past its end goes forward again (stepForward). So the
+// area's history reads as one line: the oldest kept document's own steps, then the next
+// document's, up to the shown one's, and on through the documents that undo has passed.
+//
+// Bound: at most Limits::steps kept documents, whose estimated memory (estimatedBytes, taken as
+// each was kept) is at most Limits::bytes together; the oldest go first. The most recent one is
+// always kept, whatever its size, so that the last step can be undone.
+// Only push() adds a document; the steps move documents between back and forward, so they keep
+// the total as it was.
+#pragma once
+
+#include <QTextDocument>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+class DocumentHistory {
+public:
+    struct Limits {
+        int steps;
+        qsizetype bytes;
+    };
+    static constexpr Limits kDefaultLimits{16, qsizetype(64) << 20};
+
+    // What a kept document holds, measured on Qt 6.4 with its layout dropped: two bytes a
+    // character and about 220 a line (block), rounded up. A ciphertext of two million
+    // characters has some 60,000 lines and so takes about 18 MB.
+    static qsizetype estimatedBytes(const QTextDocument &document) {
+        return 2 * qsizetype(document.characterCount()) + 256 * qsizetype(document.blockCount());
+    }
+
+    // A document with the cursor that was in it when it was left.
+    struct Entry {
+        std::unique_ptr<QTextDocument> document;
+        int anchor = 0;
+        int position = 0;
+    };
+
+    explicit DocumentHistory(Limits limits = kDefaultLimits)
+        : limits_(limits) {}
+
+    // Applies at once: the oldest documents beyond the new limits are dropped.
+    void setLimits(Limits limits);
+    Limits limits() const { return limits_; }
+
+    // Keeps the document a new step left behind as the most recent one; the documents ahead
+    // (left by undo) are dropped first, since the new step replaces them.
+    void push(Entry left);
+
+    bool canStepBack() const { return !back_.empty(); }
+    bool canStepForward() const { return !forward_.empty(); }
+    // The most recent document behind; the shown one is kept as the nearest ahead. Only when
+    // canStepBack().
+    Entry stepBack(Entry shown);
+    // The nearest document ahead; the shown one is kept as the most recent behind. Only when
+    // canStepForward().
+    Entry stepForward(Entry shown);
+
+    // Drops the documents ahead: the shown document has been edited, so they no longer follow.
+    void dropForward();
+    void clear();
+
+    int keptDocuments() const { return static_cast<int>(back_.size() + forward_.size()); }
+    qsizetype keptBytes() const { return bytes_; }
+
+    // Calls f(QTextDocument &) for every kept document.
+    template <class F>
+    void forEachDocument(F f) const {
+        for (const Kept &kept : back_) {
+            f(*kept.entry.document);
+        }
+        for (const Kept &kept : forward_) {
+            f(*kept.entry.document);
+        }
+    }
+
+private:
+    struct Kept {
+        Entry entry;
+        qsizetype bytes;
+    };
+    static Kept keep(Entry entry);
+    Entry release(Kept kept);
+    void dropOldest();
+
+    Limits limits_;
+    std::deque<Kept> back_;     // oldest first
+    std::vector<Kept> forward_; // farthest first, so the nearest is at the back
+    qsizetype bytes_ = 0;
+};

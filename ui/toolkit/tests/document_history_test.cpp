@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What undo keeps of replaced texts: exact texts back and forth, within the bound.
+#include "ui/toolkit/exact_text_edit.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTest>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+
+namespace {
+
+void sendKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(widget, &release);
+}
+
+// Texts of one length that differ in every step, with breaks of every kind.
+QString stepText(int step, int length) {
+    QString text = QStringLiteral("%1:\r\n\r\n").arg(step);
+    while (text.size() < length) {
+        text += QChar(static_cast<char16_t>(u'a' + (text.size() + step) % 26));
+    }
+    text.truncate(length);
+    return text;
+}
+
+// What the history counts for a document of one of those texts.
+qsizetype bytesOfStepText(int length) {
+    QTextDocument probe;
+    probe.setPlainText(stepText(1, length));
+    return DocumentHistory::estimatedBytes(probe);
+}
+
+struct BoundCase {
+    const char *name;
+    int steps;                // negative: the default limits
+    double budgetInDocuments; // the byte budget, in documents of these texts; 0 for none
+    int replacements;
+    int length;
+    int kept; // the documents undo still reaches
+};
+void PrintTo(const BoundCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class HistoryBound : public testing::TestWithParam<BoundCase> {
+protected:
+    HistoryBound() {
+        edit.resize(300, 200);
+        edit.show();
+    }
+    ExactTextEdit edit;
+};
+
+TEST_P(HistoryBound, KeepsTheNewestDocumentsWithinTheBoundAndStepsThroughThemExactly) {
+    const BoundCase &row = GetParam();
+    DocumentHistory::Limits limits = DocumentHistory::kDefaultLimits;
+    if (row.steps >= 0) {
+        limits.steps = row.steps;
+        limits.bytes =
+            row.budgetInDocuments > 0
+                ? static_cast<qsizetype>(row.budgetInDocuments *
+                                         static_cast<double>(bytesOfStepText(row.length)))
+                : qsizetype(1) << 40;
+    }
+    edit.setHistoryLimits(limits);
+    edit.setExactText(stepText(0, row.length));
+    for (int step = 1; step <= row.replacements; ++step) {
+        edit.replaceExactText(stepText(step, row.length));
+        ASSERT_LE(edit.history().keptDocuments(), std::max(1, limits.steps));
+    }
+    EXPECT_EQ(edit.history().keptDocuments(), row.kept);
+    if (row.kept > 1) {
+        EXPECT_LE(edit.history().keptBytes(), limits.bytes);
+    }
+
+    // Back through exactly the kept documents, newest first, and no further.
+    for (int step = row.replacements - 1; step >= row.replacements - row.kept; --step) {
+        ASSERT_TRUE(edit.isUndoAvailable()) << step;
+        sendKey(&edit, Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_EQ(edit.exactText(), stepText(step, row.length)) << step;
+    }
+    EXPECT_FALSE(edit.isUndoAvailable());
+    sendKey(&edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit.exactText(), stepText(row.replacements - row.kept, row.length));
+    EXPECT_EQ(edit.history().keptDocuments(), row.kept);
+
+    // And forward again to the last text.
+    for (int step = row.replacements - row.kept + 1; step <= row.replacements; ++step) {
+        sendKey(&edit, Qt::Key_Y, Qt::ControlModifier);
+        ASSERT_EQ(edit.exactText(), stepText(step, row.length)) << step;
+    }
+    EXPECT_FALSE(edit.isRedoAvailable());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, HistoryBound,
+    testing::Values(BoundCase{"StepLimitDropsTheOldest", 3, 0, 7, 40, 3},
+                    BoundCase{"ByteBudgetDropsTheOldest", 10, 2.5, 6, 100, 2},
+                    BoundCase{"TheLastStepIsKeptWhateverItsSize", 10, 0.5, 4, 100, 1},
+                    BoundCase{"FewerStepsThanTheLimitAreAllKept", 10, 0, 4, 30, 4},
+                    BoundCase{"DefaultStepLimit", -1, 0, 20, 10,
+                              DocumentHistory::kDefaultLimits.steps}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST(HistoryBoundDefault, KeepsAtMostItsByteBudget) {
+    ExactTextEdit edit;
+    const DocumentHistory::Limits limits = DocumentHistory::kDefaultLimits;
+    // Texts of which four and a half fill the budget: four fit and five do not.
+    const qsizetype perCharacter = (bytesOfStepText(2000) - bytesOfStepText(1000)) / 1000;
+    const qsizetype fixed = bytesOfStepText(1000) - 1000 * perCharacter;
+    const auto length =
+        static_cast<int>((static_cast<double>(limits.bytes) / 4.5 - static_cast<double>(fixed)) /
+                         static_cast<double>(perCharacter));
+    for (int step = 0; step < 8; ++step) {
+        edit.replaceExactText(stepText(step, length));
+    }
+    EXPECT_EQ(edit.history().keptDocuments(), 4);
+    EXPECT_LE(edit.history().keptBytes(), limits.bytes);
+}
+
+TEST(HistoryLimits, LoweringThemDropsTheOldestAtOnce) {
+    ExactTextEdit edit;
+    for (int step = 1; step <= 5; ++step) {
+        edit.replaceExactText(stepText(step, 20));
+    }
+    ASSERT_EQ(edit.history().keptDocuments(), 5);
+    edit.setHistoryLimits({2, qsizetype(1) << 40});
+    EXPECT_EQ(edit.history().keptDocuments(), 2);
+    edit.undo();
+    edit.undo();
+    EXPECT_EQ(edit.exactText(), stepText(3, 20));
+}
+
+// The standard menu's Deshacer and Rehacer step through kept documents too.
+TEST(ContextMenu, UndoAndRedoReachKeptDocuments) {
+    ExactTextEdit edit;
+    edit.resize(300, 200);
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    edit.setExactText(QStringLiteral("antes"));
+    edit.replaceExactText(QStringLiteral("después"));
+
+    const auto chooseFromMenu = [&](const char *objectName) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
+                                edit.viewport()->mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(edit.viewport(), &event);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction *chosen = nullptr;
+        for (QAction *action : menu->actions()) {
+            if (action->objectName() == QLatin1String(objectName)) {
+                chosen = action;
+            }
+        }
+        ASSERT_NE(chosen, nullptr) << objectName;
+        EXPECT_TRUE(chosen->isEnabled()) << objectName;
+        chosen->trigger();
+        menu->close();
+    };
+
+    chooseFromMenu("edit-undo");
+    EXPECT_EQ(edit.exactText(), QStringLiteral("antes"));
+    chooseFromMenu("edit-redo");
+    EXPECT_EQ(edit.exactText(), QStringLiteral("después"));
+}
+
+} // namespace
