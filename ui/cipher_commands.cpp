@@ -3,7 +3,7 @@
 #include "ui/form1.h"
 #include "ui/toolkit/block_list_model.h"
 #include "ui/toolkit/exact_text_edit.h"
-#include "ui/toolkit/texto_qt.h"
+#include "ui/toolkit/code_points.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -41,7 +41,7 @@ std::optional<std::u32string> Form1::askKey(const QString &prompt) {
     if (answer.isEmpty()) {
         return std::nullopt;
     }
-    std::u32string clave = texto_qt::aTexto(answer);
+    std::u32string clave = code_points::fromQString(answer);
     if (!cipher::longitudValida(clave)) {
         dialogs_->showCritical(this, kLongitudIncorrecta);
         return std::nullopt;
@@ -60,10 +60,10 @@ void Form1::codificarClick() {
     }
     const BusyCursor busy;
     cipher::Codificacion resultado =
-        cipher::codificarTexto(texto_qt::aTexto(Text1->exactText()), *clave);
+        cipher::codificarTexto(code_points::fromQString(Text1->exactText()), *clave);
     List1Model->setBlocks(std::move(resultado.bloques));
     List2Model->setBlocks(std::move(resultado.permutados));
-    Text1->replaceExactText(texto_qt::aQString(resultado.texto));
+    Text1->replaceExactText(code_points::toQString(resultado.texto));
 }
 
 void Form1::decodificarClick() {
@@ -73,7 +73,7 @@ void Form1::decodificarClick() {
     }
     const BusyCursor busy;
     cipher::Decodificacion resultado =
-        cipher::decodificarTexto(texto_qt::aTexto(Text1->exactText()), *clave);
+        cipher::decodificarTexto(code_points::fromQString(Text1->exactText()), *clave);
     List1Model->setBlocks(std::move(resultado.bloques));
-    Text1->replaceExactText(texto_qt::aQString(resultado.texto));
+    Text1->replaceExactText(code_points::toQString(resultado.texto));
 }

@@ -1,6 +1,6 @@
 #include "ui/toolkit/block_list_model.h"
 
-#include "ui/toolkit/texto_qt.h"
+#include "ui/toolkit/code_points.h"
 
 namespace {
 
@@ -49,14 +49,14 @@ QVariant BlockListModel::data(const QModelIndex &index, int role) const {
     const cipher::Bloque &block = blocks_[static_cast<std::size_t>(index.row())];
     switch (role) {
     case ExactTextRole:
-        return texto_qt::aQString(block.view());
+        return code_points::toQString(block.view());
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole: {
         std::u32string shown;
         for (char32_t c : block) {
             shown += visibleSymbol(c);
         }
-        return texto_qt::aQString(shown);
+        return code_points::toQString(shown);
     }
     default:
         return {};

@@ -5,13 +5,13 @@
 
 #include <QString>
 
-namespace texto_qt {
+namespace code_points {
 
 // Each surrogate pair becomes one code point; a lone surrogate becomes U+FFFD.
-cipher::Texto aTexto(const QString &texto);
+cipher::Texto fromQString(const QString &text);
 
 // Code points above U+FFFF become surrogate pairs; a surrogate code point or a value above
 // U+10FFFF, which no QString can carry, becomes U+FFFD.
-QString aQString(std::u32string_view texto);
+QString toQString(std::u32string_view text);
 
-} // namespace texto_qt
+} // namespace code_points
