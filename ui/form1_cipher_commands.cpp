@@ -1,9 +1,9 @@
-// Form1's two cipher commands, Codificar and Decodificar.
+// Form1, part two: its cipher commands, Codificar and Decodificar, and the key prompt they share.
 #include "cipher/cipher.h"
 #include "ui/form1.h"
 #include "ui/toolkit/block_list_model.h"
-#include "ui/toolkit/exact_text_edit.h"
 #include "ui/toolkit/code_points.h"
+#include "ui/toolkit/exact_text_edit.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -20,60 +20,60 @@ public:
     BusyCursor &operator=(const BusyCursor &) = delete;
 };
 
-const QString kTituloClave = QStringLiteral("Clave");
-const QString kPideClaveCodificar = QStringLiteral(
+const QString kKeyPromptTitle = QStringLiteral("Clave");
+const QString kEncodeKeyPrompt = QStringLiteral(
     "Escriba la clave con al que desea encriptar el mensaje, tenga en cuenta que debe contener "
     "los números del 1 al 6 y sin que se repita ninguno de estos");
-const QString kPideClaveDecodificar = QStringLiteral(
+const QString kDecodeKeyPrompt = QStringLiteral(
     "Escriba la clave con la que se encripto este mensaje, tenga en cuenta que debe contener los "
     "números del 1 al 6 y sin que se repita ninguno de estos");
-const QString kLongitudIncorrecta =
+const QString kWrongLengthMessage =
     QStringLiteral("La clave no tienes los caracteres requeridos. Verifiquela");
 // A six-character key that is not the digits 1 to 6 would encode into a text no key decodes,
 // losing the message; it is refused like a key of the wrong length.
-const QString kFueraDeLaRegla = QStringLiteral(
+const QString kOutsideTheRuleMessage = QStringLiteral(
     "La clave debe contener los números del 1 al 6, sin repetir ninguno. Verifíquela");
 
 } // namespace
 
 std::optional<std::u32string> Form1::askKey(const QString &prompt) {
-    const QString answer = dialogs_->askText(this, prompt, kTituloClave);
+    const QString answer = dialogs_->askText(this, prompt, kKeyPromptTitle);
     if (answer.isEmpty()) {
         return std::nullopt;
     }
-    std::u32string clave = code_points::fromQString(answer);
-    if (!cipher::longitudValida(clave)) {
-        dialogs_->showCritical(this, kLongitudIncorrecta);
+    std::u32string key = code_points::fromQString(answer);
+    if (!cipher::longitudValida(key)) {
+        dialogs_->showCritical(this, kWrongLengthMessage);
         return std::nullopt;
     }
-    if (!cipher::sigueLaRegla(clave)) {
-        dialogs_->showCritical(this, kFueraDeLaRegla);
+    if (!cipher::sigueLaRegla(key)) {
+        dialogs_->showCritical(this, kOutsideTheRuleMessage);
         return std::nullopt;
     }
-    return clave;
+    return key;
 }
 
 void Form1::codificarClick() {
-    const std::optional<std::u32string> clave = askKey(kPideClaveCodificar);
-    if (!clave) {
+    const std::optional<std::u32string> key = askKey(kEncodeKeyPrompt);
+    if (!key) {
         return;
     }
     const BusyCursor busy;
-    cipher::Codificacion resultado =
-        cipher::codificarTexto(code_points::fromQString(Text1->exactText()), *clave);
-    List1Model->setBlocks(std::move(resultado.bloques));
-    List2Model->setBlocks(std::move(resultado.permutados));
-    Text1->replaceExactText(code_points::toQString(resultado.texto));
+    cipher::Codificacion result =
+        cipher::codificarTexto(code_points::fromQString(Text1->exactText()), *key);
+    List1Model->setBlocks(std::move(result.bloques));
+    List2Model->setBlocks(std::move(result.permutados));
+    Text1->replaceExactText(code_points::toQString(result.texto));
 }
 
 void Form1::decodificarClick() {
-    const std::optional<std::u32string> clave = askKey(kPideClaveDecodificar);
-    if (!clave) {
+    const std::optional<std::u32string> key = askKey(kDecodeKeyPrompt);
+    if (!key) {
         return;
     }
     const BusyCursor busy;
-    cipher::Decodificacion resultado =
-        cipher::decodificarTexto(code_points::fromQString(Text1->exactText()), *clave);
-    List1Model->setBlocks(std::move(resultado.bloques));
-    Text1->replaceExactText(code_points::toQString(resultado.texto));
+    cipher::Decodificacion result =
+        cipher::decodificarTexto(code_points::fromQString(Text1->exactText()), *key);
+    List1Model->setBlocks(std::move(result.bloques));
+    Text1->replaceExactText(code_points::toQString(result.texto));
 }
