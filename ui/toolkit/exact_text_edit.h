@@ -16,7 +16,8 @@
 // - Enter, keypad Enter and Shift with either type CR LF. Typed text, paste and drop insert
 //   exactly the characters they carry, replacing the selection, each as one undo step; copy, cut
 //   and drag put exactly the selected characters on the clipboard as text/plain.
-// - Undo and redo restore exact text, breaks included.
+// - Undo and redo restore exact text, breaks included. Ctrl+Z undoes; Ctrl+Y and Ctrl+Shift+Z
+//   both redo on every platform and desktop, as do the platform's own redo keys.
 // - A break that reaches the document by a path that bypasses this class (the base class's
 //   setPlainText, insertPlainText or appendPlainText, or an input method's commit string) reads
 //   back as CR LF. Use setExactText and replaceExactText to fill the area.
