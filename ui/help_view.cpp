@@ -28,6 +28,9 @@ QString textoDeAyuda() {
 
 void Form1::visibleClick() {
     Picture1->show();
+    // Text1 gives up the focus when it is disabled, and Qt would pass it to the next control in
+    // the tab order, a list the user cannot see; the logo is what the help view shows.
+    Picture1->setFocus();
     Text1->setDocument(helpDocument_);
     Text1->setExactText(textoDeAyuda());
     Text1->setEnabled(false);
@@ -44,6 +47,9 @@ void Form1::invisibleClick() {
     Picture1->hide();
     codificar->setEnabled(true);
     decodificar->setEnabled(true);
+    // Back to the work view, the keyboard acts on the text area at once, so that Ctrl+Z brings
+    // the message back and typing lands in it, wherever the focus was before.
+    Text1->setFocus();
 }
 
 void Form1::cerrarClick() {
