@@ -45,9 +45,6 @@ start_x_session() {
     wait_for 20 test -s "$work/display" || fail "Xvfb no arrancó"
     export DISPLAY=":$(cat "$work/display")"
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-    if [ "$dpi" != 96 ]; then
-        echo "Xft.dpi: $dpi" | xrdb -nocpp -merge || fail "xrdb no pudo poner Xft.dpi"
-    fi
 
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     openbox_pid=$!
@@ -56,6 +53,11 @@ start_x_session() {
     # window mapped in between is never managed and never shown; _OB_THEME comes once it is ready.
     wait_for 30 sh -c 'xprop -root _OB_THEME | grep -q "= "' \
         || fail "el gestor de ventanas no arrancó"
+    # Only now: the server forgets its resources whenever its last client leaves.
+    if [ "$dpi" != 96 ]; then
+        echo "Xft.dpi: $dpi" | xrdb -nocpp -merge || fail "xrdb no pudo poner Xft.dpi"
+        xrdb -query | grep -q "^Xft.dpi:" || fail "el servidor X no guardó Xft.dpi"
+    fi
 }
 
 stop_x_session() {
