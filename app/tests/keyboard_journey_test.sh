@@ -139,9 +139,10 @@ journey=(
 )
 
 run_step() { # WHAT ARGUMENT
+    # The key steps name several keys, one word each.
+    # shellcheck disable=SC2086
     case $1 in
         type) xdotool type --delay 30 "$2" ;;
-        # shellcheck disable=SC2086
         key) xdotool key --delay 30 $2 ;;
         paste)
             set_clipboard "$2"

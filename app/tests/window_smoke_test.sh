@@ -75,9 +75,10 @@ for row in "${screens[@]}"; do
     client_height=$((HEIGHT - (first_black - ratio)))
     if [ "$client" = screen ]; then
         # Within the rounding of a frame of odd device pixels to whole pixels of the window's.
-        [ $((WIDTH + left + right)) -ge $((screen_width - 2 * ratio)) ] &&
-            [ $((HEIGHT + top + bottom)) -ge $((screen_height - 2 * ratio)) ] ||
+        if [ $((WIDTH + left + right)) -lt $((screen_width - 2 * ratio)) ] ||
+            [ $((HEIGHT + top + bottom)) -lt $((screen_height - 2 * ratio)) ]; then
             fail "$label: la ventana ($frame) no se ajustó a la pantalla"
+        fi
     else
         [ "${WIDTH}x${client_height}" = "$client" ] ||
             fail "$label: el área cliente mide ${WIDTH}x${client_height}, no $client"
