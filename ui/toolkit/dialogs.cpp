@@ -16,7 +16,9 @@ const QString kOk = QStringLiteral("Aceptar");
 const QString kCancel = QStringLiteral("Cancelar");
 
 // A plain modal dialog to the window manager: a title and a close button, nothing to minimise
-// or maximise. Without these hints a dialog gets every button a main window has.
+// or maximise. Window managers that honour these hints show just that; others, openbox among
+// them, decide the buttons themselves, and offer maximising only to a window that can be
+// resized, which the prompt's fixed size settles.
 constexpr Qt::WindowFlags kDialogFlags =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
