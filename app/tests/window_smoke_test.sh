@@ -101,10 +101,16 @@ for row in "${screens[@]}"; do
     [ "$after" = "$at_start" ] ||
         fail "$label: el área de texto ocupa las filas $at_start al arrancar y $after después"
 
-    # Closing from the window manager (Alt+F4 in openbox) ends the program.
+    # Closing from the window manager (Alt+F4 in openbox) ends the program. Now and then, after
+    # the resizes above, openbox misses the first press of a key it grabs (seen about once in
+    # twenty screens, with the window active); a user presses again.
     xdotool windowactivate --sync "$wid" key --clearmodifiers alt+F4
-    wait_for 10 sh -c "! kill -0 $app 2>/dev/null" ||
-        fail "$label: el programa no terminó al cerrar la ventana"
+    if ! wait_for 5 sh -c "! kill -0 $app 2>/dev/null"; then
+        echo "$label: Alt+F4 una segunda vez"
+        xdotool windowactivate --sync "$wid" key --clearmodifiers alt+F4
+        wait_for 10 sh -c "! kill -0 $app 2>/dev/null" ||
+            fail "$label: el programa no terminó al cerrar la ventana"
+    fi
     status=0
     wait "$app" || status=$?
     [ "$status" -eq 0 ] || fail "$label: el programa terminó con el código $status"
