@@ -43,6 +43,21 @@ TEST_F(FocusThroughHelp, HelpViewTwiceKeepsTheFocusOffTheHiddenLists) {
     EXPECT_EQ(QApplication::focusWidget(), text1);
 }
 
+TEST_F(FocusThroughHelp, TabInTheHelpViewPassesOverTheHiddenLists) {
+    const Qt::FocusPolicy listPolicy = list1->focusPolicy();
+    action("visible")->trigger();
+    for (int press = 0; press < 4; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), picture1) << "Tab " << press + 1;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), picture1) << "Shift+Tab " << press + 1;
+    }
+    // The work view gives the lists back their place in the tab order.
+    action("invisible")->trigger();
+    EXPECT_EQ(list1->focusPolicy(), listPolicy);
+    EXPECT_EQ(list2->focusPolicy(), listPolicy);
+}
+
 TEST_F(FocusThroughHelp, OcultarAyudaInTheWorkViewTakesTheFocusBackFromAList) {
     list1->setFocus();
     action("invisible")->trigger();
