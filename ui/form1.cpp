@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenuBar>
+#include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -171,6 +173,47 @@ void Form1::placeOnScreen() {
                                twips::toPixels(kClientOnScreen.y(), logicalDpiY()));
     setGeometry(QRect(clientTopLeft - QPoint(0, menuHeight),
                       QSize(client.width(), client.height() + menuHeight)));
+    // The frame is not known yet: this keeps the window's own area on the screen, and the first
+    // exposure corrects for the frame.
+    keepInsideAvailableArea();
+}
+
+void Form1::keepInsideAvailableArea() {
+    const QRect area = screen()->availableGeometry();
+    const QRect frame = windowHandle() ? windowHandle()->frameGeometry() : frameGeometry();
+    const QSize fitted = frame.size().boundedTo(area.size());
+    const QPoint topLeft(
+        std::clamp(frame.left(), area.left(), area.left() + area.width() - fitted.width()),
+        std::clamp(frame.top(), area.top(), area.top() + area.height() - fitted.height()));
+    if (fitted != frame.size()) {
+        resize(size() - (frame.size() - fitted));
+    }
+    if (topLeft != frame.topLeft()) {
+        // A window's position is its frame's.
+        move(topLeft);
+    }
+}
+
+void Form1::showEvent(QShowEvent *event) {
+    QMainWindow::showEvent(event);
+    if (QWindow *native = windowHandle()) {
+        native->installEventFilter(this);
+    }
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event) {
+    // A window manager frames the window between its first show and its first exposure, which
+    // changes the outer size without any resize of the window itself, and so without a Resize.
+    if (watched == windowHandle() && event->type() == QEvent::Expose && isVisible()) {
+        if (!exposed_) {
+            exposed_ = true;
+            keepInsideAvailableArea();
+        }
+        if (outerSize() != laidOutFor_) {
+            layOutControls();
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void Form1::resizeEvent(QResizeEvent *event) {
@@ -178,15 +221,15 @@ void Form1::resizeEvent(QResizeEvent *event) {
     layOutControls();
 }
 
-void Form1::moveEvent(QMoveEvent *event) {
-    QMainWindow::moveEvent(event);
-    // A window manager adds its frame after the first show, which changes the outer size
-    // without a resize of the window's own area; it comes with a move.
-    layOutControls();
+QSize Form1::outerSize() const {
+    // The native window asks the platform for the frame each time; the widget's own frame
+    // geometry may still hold what it learnt before the window manager framed the window.
+    return windowHandle() ? windowHandle()->frameGeometry().size() : frameGeometry().size();
 }
 
 void Form1::layOutControls() {
-    const QSize outer = twips::fromPixels(frameGeometry().size(), *this);
+    laidOutFor_ = outerSize();
+    const QSize outer = twips::fromPixels(laidOutFor_, *this);
     const QSize text1(std::max(0, outer.width() - kText1Margin.width()),
                       std::max(0, outer.height() - kText1Margin.height()));
     Text1->resize(twips::toPixels(text1, *this));

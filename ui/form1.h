@@ -31,7 +31,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    // Watches the native window for its exposure, which comes once the window manager has framed
+    // it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void codificarClick();
@@ -47,10 +50,20 @@ private:
     void createControls();
     void createMenus();
     void placeOnScreen();
+    // Moves the window, frame included, inside the available area of its screen where it
+    // reaches past it, and shrinks it to that area where it is larger; a window that lies
+    // inside is left where it is.
+    void keepInsideAvailableArea();
+    // The window's size with its frame, as far as the window manager has made it known.
+    QSize outerSize() const;
     // The layout rule, run on every change of the window's outer size.
     void layOutControls();
 
     std::unique_ptr<Dialogs> dialogs_;
+    // The outer size the controls were last laid out for.
+    QSize laidOutFor_;
+    // Whether the window has been exposed, and so framed, since it was first shown.
+    bool exposed_ = false;
 
     ExactTextEdit *Text1 = nullptr;
     QListView *List1 = nullptr;

@@ -4,7 +4,12 @@
 # is added to the pids array, and defines:
 #   fail MESSAGE...             prints the message and the program's log ($work/program.log), exits 1
 #   wait_for SECONDS COMMAND... retries the command every 0.1 s until it succeeds; 1 if it never did
-#   start_x_session             starts Xvfb (1280 x 800, 96 DPI, no TCP) and openbox, exports DISPLAY
+#   start_x_session [SIZE [DPI]]
+#                               starts Xvfb (SIZE pixels, 1280x800 unless given; DPI dots per inch,
+#                               96 unless given, and then also as Xft.dpi, as desktops set it; no
+#                               TCP) and openbox, exports DISPLAY, and returns once openbox manages
+#                               windows
+#   stop_x_session              ends the X server and openbox that start_x_session started
 #   find_window NAME            succeeds once a visible window's title matches the regular
 #                               expression NAME, leaving the window ids in $work/wid
 work=$(mktemp -d)
@@ -31,17 +36,33 @@ wait_for() {
 }
 
 start_x_session() {
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -dpi 96 -nolisten tcp 3>"$work/display" \
+    local size=${1:-1280x800} dpi=${2:-96}
+    rm -f "$work/display"
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi "$dpi" -nolisten tcp 3>"$work/display" \
         >"$work/xvfb.log" 2>&1 &
-    pids+=($!)
+    xvfb_pid=$!
+    pids+=($xvfb_pid)
     wait_for 20 test -s "$work/display" || fail "Xvfb no arrancó"
     export DISPLAY=":$(cat "$work/display")"
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    pids+=($!)
-    wait_for 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
+    openbox_pid=$!
+    pids+=($openbox_pid)
+    # openbox announces itself (_NET_SUPPORTING_WM_CHECK) before it has loaded its theme, and a
+    # window mapped in between is never managed and never shown; _OB_THEME comes once it is ready.
+    wait_for 30 sh -c 'xprop -root _OB_THEME | grep -q "= "' \
         || fail "el gestor de ventanas no arrancó"
+    # Only now: the server forgets its resources whenever its last client leaves.
+    if [ "$dpi" != 96 ]; then
+        echo "Xft.dpi: $dpi" | xrdb -nocpp -merge || fail "xrdb no pudo poner Xft.dpi"
+        xrdb -query | grep -q "^Xft.dpi:" || fail "el servidor X no guardó Xft.dpi"
+    fi
+}
+
+stop_x_session() {
+    kill "$openbox_pid" "$xvfb_pid" 2>/dev/null || true
+    wait "$openbox_pid" "$xvfb_pid" 2>/dev/null || true
 }
 
 find_window() {

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -257,6 +258,41 @@ TEST_F(DialogosReales, ClaveCortaMuestraElMensajeCritico) {
             EXPECT_EQ(box->buttons().front()->text(), QStringLiteral("Aceptar"));
             box->buttons().front()->click();
         });
+        typeAndAccept(dialog, QStringLiteral("12345"));
+    });
+    action("codificar")->trigger();
+    EXPECT_EQ(text1->exactText(), QStringLiteral("sin cambios"));
+}
+
+// To the window manager, both dialogs are plain: a title and a close button, nothing to
+// minimise or maximise; the prompt keeps one size, wide enough for its text on a few lines.
+TEST_F(DialogosReales, PlainDialogsAndAPromptOfFixedSize) {
+    const auto expectPlain = [](QWidget *dialog) {
+        const Qt::WindowFlags flags = dialog->windowFlags();
+        EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+        EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        EXPECT_TRUE(dialog->isModal());
+    };
+    text1->setExactText(QStringLiteral("sin cambios"));
+    whenModal<QInputDialog>([expectPlain](QInputDialog *dialog) {
+        whenModal<QMessageBox>([expectPlain](QMessageBox *box) {
+            expectPlain(box);
+            box->buttons().front()->click();
+        });
+        expectPlain(dialog);
+        EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+        // The prompt is one sentence of about 150 characters: at most four lines of it.
+        QLabel *label = nullptr;
+        for (QLabel *candidate : dialog->findChildren<QLabel *>()) {
+            if (candidate->text() == kPideCodificar) {
+                label = candidate;
+            }
+        }
+        ASSERT_NE(label, nullptr);
+        const int lineHeight = label->fontMetrics().lineSpacing();
+        EXPECT_LE(label->height(), 4 * lineHeight) << "label " << label->width() << " wide";
+        EXPECT_GE(label->height(), lineHeight);
         typeAndAccept(dialog, QStringLiteral("12345"));
     });
     action("codificar")->trigger();

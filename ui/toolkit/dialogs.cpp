@@ -2,18 +2,36 @@
 
 #include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace {
 const QString kApplicationTitle = QStringLiteral("Ulbera");
 const QString kOk = QStringLiteral("Aceptar");
 const QString kCancel = QStringLiteral("Cancelar");
+
+// A plain modal dialog to the window manager: a title and a close button, nothing to minimise
+// or maximise. Window managers that honour these hints show just that; others, openbox among
+// them, decide the buttons themselves, and offer maximising only to a window that can be
+// resized, which the prompt's fixed size settles.
+constexpr Qt::WindowFlags kDialogFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
+// Wide enough for a prompt of a few short lines, but never wider than most of the screen.
+int promptWidth(const QLabel &label) {
+    const int wanted = label.fontMetrics().averageCharWidth() * 64;
+    const QScreen *screen = label.screen();
+    return screen ? std::min(wanted, screen->availableGeometry().width() * 3 / 4) : wanted;
+}
 } // namespace
 
 QString QtDialogs::askText(QWidget *parent, const QString &prompt, const QString &title) {
-    QInputDialog dialog(parent);
+    QInputDialog dialog(parent, kDialogFlags);
     dialog.setObjectName(QStringLiteral("promptDialog"));
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowTitle(title);
@@ -28,10 +46,14 @@ QString QtDialogs::askText(QWidget *parent, const QString &prompt, const QString
     dialog.setOkButtonText(kOk);
     dialog.setCancelButtonText(kCancel);
     // The prompts are whole sentences: wrap them instead of stretching the dialog off screen.
+    // The dialog's layout sets its size from its contents, so the width is the label's.
     for (QLabel *label : dialog.findChildren<QLabel *>()) {
         label->setWordWrap(true);
+        label->setMinimumWidth(promptWidth(*label));
     }
-    dialog.setMinimumWidth(420);
+    // A size of its own that the user cannot change: nothing to stretch into a strip across
+    // the screen, and nothing for the window manager to maximise.
+    dialog.layout()->setSizeConstraint(QLayout::SetFixedSize);
     if (dialog.exec() != QDialog::Accepted) {
         return QString();
     }
@@ -41,6 +63,7 @@ QString QtDialogs::askText(QWidget *parent, const QString &prompt, const QString
 void QtDialogs::showCritical(QWidget *parent, const QString &text) {
     QMessageBox box(QMessageBox::Critical, kApplicationTitle, text, QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("criticalMessage"));
+    box.setWindowFlags(kDialogFlags);
     box.button(QMessageBox::Ok)->setText(kOk);
     box.exec();
 }

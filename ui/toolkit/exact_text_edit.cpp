@@ -164,6 +164,18 @@ void fillExact(QTextDocument &doc, QStringView text) {
 // Whether QPlainTextEdit inserts the text of this key press as typed text (the rule of Qt's
 // QInputControl::isAcceptableInput): not for Ctrl and Ctrl+Shift, nor for text that starts with
 // a control character other than tab.
+// Redo is Ctrl+Y on some desktops and Ctrl+Shift+Z on others, and Qt's bindings for a platform
+// give it only one of them (on X11 only Ctrl+Shift+Z); users of both kinds meet the area, so
+// both redo everywhere, besides whatever the platform binds.
+bool isRedoKey(const QKeyEvent *event) {
+    if (event->matches(QKeySequence::Redo)) {
+        return true;
+    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    return (event->key() == Qt::Key_Y && modifiers == Qt::ControlModifier) ||
+           (event->key() == Qt::Key_Z && modifiers == (Qt::ControlModifier | Qt::ShiftModifier));
+}
+
 bool qtTypesText(const QKeyEvent *event) {
     const QString text = event->text();
     if (text.isEmpty()) {
@@ -395,14 +407,16 @@ QString ExactTextEdit::exactText(int from, int to) const {
 
 void ExactTextEdit::keyPressEvent(QKeyEvent *event) {
     if (textInteractionFlags() & Qt::TextEditable) {
-        // The base class would step through the shown document's own history only.
-        if (event->matches(QKeySequence::Undo)) {
-            undo();
+        // By name, so that the keys take the same road as every other undo and redo of the area
+        // (through the kept documents too) rather than the base class's, which steps through the
+        // shown document's own history only.
+        if (isRedoKey(event)) {
+            redo();
             event->accept();
             return;
         }
-        if (event->matches(QKeySequence::Redo)) {
-            redo();
+        if (event->matches(QKeySequence::Undo)) {
+            undo();
             event->accept();
             return;
         }

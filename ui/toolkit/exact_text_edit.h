@@ -22,6 +22,8 @@
 //   (DocumentHistory, which also bounds what is kept). Editing a document that undo went back
 //   to drops the documents ahead of it. Ctrl+Z, the redo keys and the context menu's Deshacer
 //   and Rehacer all go through undo() and redo().
+// - Ctrl+Z undoes; Ctrl+Y and Ctrl+Shift+Z both redo on every platform and desktop, as do the
+//   platform's own redo keys.
 // - A break that reaches the document by a path that bypasses this class (the base class's
 //   setPlainText, insertPlainText or appendPlainText, or an input method's commit string) reads
 //   back as CR LF. Use setExactText and replaceExactText to fill the area.

@@ -1,0 +1,219 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Uses the built program as a person does, from the keyboard alone, in a real X server with a
+# window manager, and reads the text area through the real clipboard (xclip) after every step:
+# a message with a line break is typed, refused keys and a cancelled prompt change nothing,
+# Codificar gives the expected ciphertext, which is copied out and pasted back in, Decodificar
+# gives the message back, Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z undo and redo, and after Ver Ayuda and
+# Ocultar Ayuda Ctrl+Z at once brings the message back. Typing right after each dialog lands in
+# the text area. Cerrar ends the program with status 0. Run once more for each desktop whose
+# platform theme binds the keys its own way, the redo steps alone.
+#   keyboard_journey_test.sh PROGRAM
+set -euo pipefail
+program=$1
+source "$(dirname "$0")/x11_session.sh"
+
+start_x_session
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$HOME" "$XDG_RUNTIME_DIR"
+# A desktop's theme may ask the session bus; none is there, and none is started for it.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
+unset XDG_CURRENT_DESKTOP KDE_SESSION_VERSION
+
+# What the clipboard holds when nothing was copied: copying an empty selection copies nothing.
+sentinel='<nada copiado>'
+
+set_clipboard() { # PRINTF_FORMAT
+    # shellcheck disable=SC2059
+    printf "$1" >"$work/to-paste"
+    xclip -i -selection clipboard "$work/to-paste"
+    wait_for 5 sh -c 'xclip -o -selection clipboard 2>/dev/null | cmp -s - "$1"' x "$work/to-paste" \
+        || fail "xclip no tomó el portapapeles"
+}
+
+# The text area's whole text into $work/text, through Ctrl+A Ctrl+C; the cursor is then left at
+# the end. An empty area copies nothing, so the clipboard keeps the sentinel: that is waited for
+# briefly and read as empty.
+read_text() { # EMPTY_EXPECTED
+    set_clipboard "$sentinel"
+    xdotool key ctrl+a ctrl+c ctrl+End
+    local waited=5
+    [ "$1" = yes ] && waited=1
+    if wait_for "$waited" sh -c '! xclip -o -selection clipboard 2>/dev/null | grep -qxF "$1"' \
+        x "$sentinel"; then
+        xclip -o -selection clipboard >"$work/text"
+    else
+        : >"$work/text"
+    fi
+}
+
+dialog_shown() { # TITLE
+    local id
+    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+        if xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG; then
+            echo "$id" >"$work/dialog"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# A plain modal dialog to the window manager: it can be closed, not maximised.
+check_plain_dialog() { # TITLE
+    local actions
+    actions=$(xprop -id "$(cat "$work/dialog")" _NET_WM_ALLOWED_ACTIONS _NET_WM_STATE)
+    grep -q _NET_WM_ACTION_CLOSE <<<"$actions" || fail "«$1» no se puede cerrar: $actions"
+    grep -q _NET_WM_STATE_MODAL <<<"$actions" || fail "«$1» no es modal: $actions"
+    if grep -q '_NET_WM_ACTION_MAXIMIZE\|_NET_WM_ACTION_RESIZE' <<<"$actions"; then
+        fail "«$1» se puede maximizar o estirar: $actions"
+    fi
+}
+
+# Opens the key prompt with the menu keys, answers it and closes it with the given key.
+answer_prompt() { # MENU_KEYS ANSWER CLOSE_KEY
+    # shellcheck disable=SC2086
+    xdotool key $1
+    wait_for 10 dialog_shown Clave || fail "no apareció la ventana «Clave»"
+    check_plain_dialog Clave
+    xdotool windowactivate --sync "$(cat "$work/dialog")"
+    [ -z "$2" ] || xdotool type --delay 30 "$2"
+    xdotool key "$3"
+    wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Clave$" >/dev/null' \
+        || fail "la ventana «Clave» no se cerró"
+}
+
+# The refusal: its message comes and goes with Return.
+dismiss_message() {
+    wait_for 10 dialog_shown Ulbera || fail "no apareció el mensaje de la clave rechazada"
+    check_plain_dialog Ulbera
+    # The message's size tells the two refusals apart, each having its own text.
+    xdotool getwindowgeometry "$(cat "$work/dialog")" | awk '/Geometry/ { print $2 }' \
+        >>"$work/message-sizes"
+    xdotool windowactivate --sync "$(cat "$work/dialog")" key Return
+    wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Ulbera$" >/dev/null' \
+        || fail "el mensaje no se cerró con Intro"
+}
+
+start_program() {
+    "$program" >"$work/program.log" 2>&1 &
+    app=$!
+    pids+=($app)
+    wait_for 30 find_window '^Zarvento :: Ulbera$' \
+        || fail "no apareció la ventana «Zarvento :: Ulbera»"
+    wid=$(head -n 1 "$work/wid")
+    xdotool windowactivate --sync "$wid"
+}
+
+# "Hola" CR LF "mundo", padded with one space to the blocks "Hola\r\n" and "mundo ". The key
+# 362514 takes characters 3, 6, 2, 5, 1, 4 of each: "l\no\rHa" and "n uomd". Interleaved, the
+# front half of the first, the second whole, then the back half of the first.
+message='Hola\r\nmundo'
+decoded='Hola\r\nmundo '
+ciphertext='l\non uomd\rHa'
+
+# step | what is done | its argument | the text area afterwards (printf format; - unread)
+journey=(
+    "type the start of the message|type|Hola|Hola"
+    "Enter types CR LF|key|Return|Hola\r\n"
+    "type more|type|mu|Hola\r\nmu"
+    "Cancel on the prompt changes nothing|prompt|alt+a Return:362514:Escape|Hola\r\nmu"
+    "typing after the prompt lands in the text|type|n|Hola\r\nmun"
+    "a key too short is refused|refused|alt+a Return:12345|Hola\r\nmun"
+    "typing after the message lands in the text|type|d|Hola\r\nmund"
+    "a key too long is refused|refused|alt+a Return:1234567|Hola\r\nmund"
+    "typing after the second message|type|o|$message"
+    "a key outside the rule is refused|refused|alt+a Return:112345|$message"
+    "an empty key changes nothing|prompt|alt+a Return::Return|$message"
+    "Decodificar refuses a short key too|refused|alt+a Down Return:123|$message"
+    "Codificar with 362514|prompt|alt+a Return:362514:Return|$ciphertext"
+    "emptying the text area|key|ctrl+a Delete|"
+    "pasting the ciphertext back|paste|$ciphertext|$ciphertext"
+    "Decodificar with 362514|prompt|alt+a Down Return:362514:Return|$decoded"
+    "Ctrl+Z undoes the decoding|key|ctrl+z|$ciphertext"
+    "Ctrl+Y redoes it|key|ctrl+y|$decoded"
+    "Ctrl+Z again|key|ctrl+z|$ciphertext"
+    "Ctrl+Shift+Z redoes it too|key|ctrl+shift+z|$decoded"
+    "Ver Ayuda|key|alt+y Return|-"
+    "Ocultar Ayuda empties the text area|key|alt+y Down Return|"
+    "Ctrl+Z at once gives the message back|key|ctrl+z|$decoded"
+)
+
+run_step() { # WHAT ARGUMENT
+    # The key steps name several keys, one word each.
+    # shellcheck disable=SC2086
+    case $1 in
+        type) xdotool type --delay 30 "$2" ;;
+        key) xdotool key --delay 30 $2 ;;
+        paste)
+            set_clipboard "$2"
+            xdotool key ctrl+v
+            ;;
+        prompt)
+            IFS=: read -r keys answer close <<<"$2"
+            answer_prompt "$keys" "$answer" "$close"
+            ;;
+        refused)
+            IFS=: read -r keys answer <<<"$2"
+            answer_prompt "$keys" "$answer" Return
+            dismiss_message
+            ;;
+        *) fail "paso desconocido: $1" ;;
+    esac
+}
+
+check_text() { # STEP EXPECTED
+    [ "$2" = - ] && return 0
+    # shellcheck disable=SC2059
+    printf "$2" >"$work/expected"
+    read_text "$([ -s "$work/expected" ] && echo no || echo yes)"
+    if ! cmp -s "$work/text" "$work/expected"; then
+        echo "  esperado: $(od -An -c "$work/expected")" >&2
+        echo "  leído:    $(od -An -c "$work/text")" >&2
+        fail "paso «$1»: el área de texto no tiene lo esperado"
+    fi
+}
+
+run_steps() { # STEP...
+    local row step what argument expected
+    for row in "$@"; do
+        IFS='|' read -r step what argument expected <<<"$row"
+        run_step "$what" "$argument"
+        check_text "$step" "$expected"
+    done
+}
+
+close_program() {
+    # Up from Codificar wraps round to the last command, Cerrar.
+    xdotool key alt+a Up Return
+    wait_for 10 sh -c "! kill -0 $app 2>/dev/null" || fail "Cerrar no terminó el programa"
+    local status=0
+    wait "$app" || status=$?
+    [ "$status" -eq 0 ] || fail "el programa terminó con el código $status"
+}
+
+start_program
+run_steps "${journey[@]}"
+sizes=$(sort -u "$work/message-sizes" | wc -l)
+[ "$sizes" -eq 2 ] || fail "los dos rechazos no mostraron mensajes distintos ($sizes tamaños)"
+close_program
+echo "recorrido: ${#journey[@]} pasos"
+
+# Each desktop's platform theme has its own key bindings; both redo keys work under all.
+redo=(
+    "type a word|type|uno|uno"
+    "Ctrl+Z|key|ctrl+z|"
+    "Ctrl+Y redoes|key|ctrl+y|uno"
+    "Ctrl+Z again|key|ctrl+z|"
+    "Ctrl+Shift+Z redoes|key|ctrl+shift+z|uno"
+)
+# Qt takes KDE's bindings only in a session that says its version.
+for desktop in "KDE KDE_SESSION_VERSION=5" GNOME XFCE; do
+    read -r name settings <<<"$desktop"
+    export XDG_CURRENT_DESKTOP=$name
+    [ -z "$settings" ] || export "${settings?}"
+    start_program
+    run_steps "${redo[@]}"
+    close_program
+    echo "rehacer con XDG_CURRENT_DESKTOP=$name"
+done
+echo "1 passed, 0 failed"
