@@ -1,3 +1,6 @@
+// Form1, part one: the controls, the menus and Cerrar, the placement on the screen and the layout
+// rule. Part two, the cipher commands, is form1_cipher_commands.cpp; part three, the help view,
+// form1_help_view.cpp.
 #include "ui/form1.h"
 
 #include "ui/toolkit/block_list_model.h"
@@ -140,29 +143,33 @@ void Form1::createControls() {
 }
 
 void Form1::createMenus() {
+    // Each item is created and connected to its handler in one call, and named as designed.
+    const auto addItem = [this](QMenu *menu, const char *name, const QString &caption,
+                                void (Form1::*handler)()) {
+        QAction *item = menu->addAction(caption, this, handler);
+        item->setObjectName(QLatin1String(name));
+        return item;
+    };
+
     archivo = menuBar()->addMenu(QStringLiteral("&Archivo"));
     archivo->setObjectName(QStringLiteral("archivo"));
-    codificar = archivo->addAction(QStringLiteral("Codificar"));
-    codificar->setObjectName(QStringLiteral("codificar"));
-    decodificar = archivo->addAction(QStringLiteral("Decodificar"));
-    decodificar->setObjectName(QStringLiteral("decodificar"));
+    codificar = addItem(archivo, "codificar", QStringLiteral("Codificar"), &Form1::codificarClick);
+    decodificar =
+        addItem(archivo, "decodificar", QStringLiteral("Decodificar"), &Form1::decodificarClick);
     espacio2 = archivo->addSeparator();
     espacio2->setObjectName(QStringLiteral("espacio2"));
-    cerrar = archivo->addAction(QStringLiteral("Cerrar"));
-    cerrar->setObjectName(QStringLiteral("cerrar"));
+    cerrar = addItem(archivo, "cerrar", QStringLiteral("Cerrar"), &Form1::cerrarClick);
 
     ayuda = menuBar()->addMenu(QStringLiteral("A&yuda"));
     ayuda->setObjectName(QStringLiteral("ayuda"));
-    visible = ayuda->addAction(QStringLiteral("Ver Ayuda"));
-    visible->setObjectName(QStringLiteral("visible"));
-    invisible = ayuda->addAction(QStringLiteral("Ocultar Ayuda"));
-    invisible->setObjectName(QStringLiteral("invisible"));
+    visible = addItem(ayuda, "visible", QStringLiteral("Ver Ayuda"), &Form1::visibleClick);
+    invisible =
+        addItem(ayuda, "invisible", QStringLiteral("Ocultar Ayuda"), &Form1::invisibleClick);
+}
 
-    connect(codificar, &QAction::triggered, this, &Form1::codificarClick);
-    connect(decodificar, &QAction::triggered, this, &Form1::decodificarClick);
-    connect(cerrar, &QAction::triggered, this, &Form1::cerrarClick);
-    connect(visible, &QAction::triggered, this, &Form1::visibleClick);
-    connect(invisible, &QAction::triggered, this, &Form1::invisibleClick);
+void Form1::cerrarClick() {
+    // Leaves the event loop at once: no close event, nothing kept.
+    QCoreApplication::exit(0);
 }
 
 void Form1::placeOnScreen() {

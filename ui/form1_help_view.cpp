@@ -1,4 +1,4 @@
-// Form1's help view (Ver Ayuda, Ocultar Ayuda) and Cerrar.
+// Form1, part three: its help view, Ver Ayuda and Ocultar Ayuda.
 //
 // The help text is shown aside, in place of the user's message, which stays as it is; returning to
 // the work view then empties the message as one step that undo reverts, and nothing typed before
@@ -7,7 +7,6 @@
 #include "ui/toolkit/exact_text_edit.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QListView>
 #include <QTextDocument>
@@ -56,9 +55,4 @@ void Form1::invisibleClick() {
     // Back to the work view, the keyboard acts on the text area at once, so that Ctrl+Z brings
     // the message back and typing lands in it, wherever the focus was before.
     Text1->setFocus();
-}
-
-void Form1::cerrarClick() {
-    // Leaves the event loop at once: no close event, nothing kept.
-    QCoreApplication::exit(0);
 }
