@@ -66,6 +66,10 @@ public:
     // fresh document; the cursor goes to the start. Shows the area's own text again if
     // showAside() had put another in its place.
     void replaceExactText(const QString &text);
+    // The exact text between two cursor positions of the document (from <= to). Positions are
+    // clamped to the document; a break lies between its position and the next, so a range that
+    // holds a break's position holds all of it, both characters of a CR LF.
+    QString exactText(int from, int to) const;
 
     // Shows the given text in place of the area's own, which stays as it is, history included,
     // until showOwnText(). While it shows, undo and redo act on the shown text alone.
@@ -85,10 +89,6 @@ public slots:
     // Hide QPlainTextEdit's, which know only the shown document's own history.
     void undo();
     void redo();
-    // The exact text between two cursor positions of the document (from <= to). Positions are
-    // clamped to the document; a break lies between its position and the next, so a range that
-    // holds a break's position holds all of it, both characters of a CR LF.
-    QString exactText(int from, int to) const;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
