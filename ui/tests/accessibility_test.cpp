@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QMenuBar>
 
+#include <ostream>
+
 namespace {
 
 struct AccessibleCase {
@@ -11,6 +13,9 @@ struct AccessibleCase {
     QString accessibleName;
     QAccessible::Role role;
 };
+void PrintTo(const AccessibleCase &row, std::ostream *out) {
+    *out << row.name;
+}
 
 class Accessibility : public Form1Test, public testing::WithParamInterface<AccessibleCase> {};
 

@@ -10,6 +10,7 @@
 #include <QTextLayout>
 
 #include <cstdlib>
+#include <ostream>
 
 namespace {
 
@@ -215,6 +216,9 @@ struct SizeCase {
     QSize window; // the window's outer size in pixels, its frame included
     QSize text1;
 };
+void PrintTo(const SizeCase &row, std::ostream *out) {
+    *out << row.name;
+}
 
 class Layout : public Form1Test, public testing::WithParamInterface<SizeCase> {};
 

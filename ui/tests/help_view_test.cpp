@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <ostream>
+
 namespace {
 
 const QString kHelpText = QStringLiteral(
@@ -26,6 +28,9 @@ struct TransitionCase {
     const char *item; // the Ayuda item chosen
     View to;
 };
+void PrintTo(const TransitionCase &row, std::ostream *out) {
+    *out << row.name;
+}
 
 class HelpView : public Form1Test, public testing::WithParamInterface<TransitionCase> {
 protected:
