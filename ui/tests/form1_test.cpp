@@ -105,10 +105,12 @@ InkCount countInk(const QImage &image, const QColor &background, const QColor &i
     return count;
 }
 
-// Courier New, or the metric-compatible stand-in that fontconfig gives for it.
+// Whether a font is drawn in the family the system draws Courier New in: itself, or the
+// metric-compatible stand-in that fontconfig gives for it.
 bool isCourierNew(const QFontInfo &font) {
-    return font.family() == QStringLiteral("Courier New") ||
-           font.family() == QStringLiteral("Liberation Mono");
+    const QString courierNew = QFontInfo(QFont(QStringLiteral("Courier New"))).family();
+    return font.family() == courierNew && (courierNew == QStringLiteral("Courier New") ||
+                                           courierNew == QStringLiteral("Liberation Mono"));
 }
 
 TEST_F(Window, Text1ShowsGreenTextOnTheMenuTextColourInCourierNewAndWrapsLongLines) {
