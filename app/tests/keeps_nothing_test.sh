@@ -49,29 +49,30 @@ run_session() {
     pids+=($tracer)
 
     wait_for 30 find_window '^Zarvento :: Ulbera$' \
-        || fail "$name: no apareció la ventana «Zarvento :: Ulbera»"
+        || fail "$name: the window 'Zarvento :: Ulbera' did not appear"
     local wid
     wid=$(head -n 1 "$work/wid")
     xdotool windowactivate --sync "$wid" type --delay 20 'Hola mundo'
     # Alt+A opens Archivo with its first command, Codificar, chosen; the key prompt is modal, so
     # the key is typed only once it has the focus.
     xdotool key alt+a Return
-    wait_for 10 find_window '^Clave$' || fail "$name: Codificar no pidió la clave (no apareció «Clave»)"
+    wait_for 10 find_window '^Clave$' \
+        || fail "$name: Codificar did not ask for the key (no window 'Clave')"
     xdotool windowactivate --sync "$(head -n 1 "$work/wid")" type --delay 20 '362514'
     xdotool key Return
     wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Clave$" >/dev/null' \
-        || fail "$name: la ventana «Clave» no se cerró al aceptar la clave"
+        || fail "$name: the window 'Clave' did not close when the key was accepted"
 
     # "Hola mundo" padded to 12 characters is the blocks "Hola m" and "undo  "; 362514 reorders
     # them into "lmo Ha" and "d n uo", and interleaving gives the front half of the first, the
     # second whole, then the back half of the first.
     xdotool windowactivate --sync "$wid" key ctrl+a ctrl+c
     wait_for 10 sh -c 'xclip -o -selection clipboard >"$1" 2>/dev/null && test -s "$1"' \
-        clipboard "$dir/clipboard" || fail "$name: no se pudo copiar el texto de la ventana"
+        clipboard "$dir/clipboard" || fail "$name: the text could not be copied out of the window"
     local ciphertext
     ciphertext=$(cat "$dir/clipboard")
     [ "$ciphertext" = 'lmod n uo Ha' ] \
-        || fail "$name: Codificar dio «$ciphertext» en vez de «lmod n uo Ha»"
+        || fail "$name: Codificar gave '$ciphertext', not 'lmod n uo Ha'"
 
     # The program is the process that strace started: the one whose trace begins with its execve.
     local main_trace
@@ -79,7 +80,7 @@ run_session() {
     local app=${main_trace##*.}
     # Up from Codificar wraps round to the last command, Cerrar.
     xdotool windowactivate --sync "$wid" key alt+a Up Return
-    wait_for 10 sh -c "! kill -0 $app 2>/dev/null" || fail "$name: Cerrar no terminó el programa"
+    wait_for 10 sh -c "! kill -0 $app 2>/dev/null" || fail "$name: Cerrar did not end the program"
 
     # Every process the program started is traced, so strace ends only when the last of them has.
     # Any still running once the program has ended were left behind: they are named, and ended
@@ -98,12 +99,12 @@ run_session() {
     local status=0
     wait "$tracer" || status=$?
     [ ${#left_running[@]} -eq 0 ] \
-        || fail "$name: el programa dejó procesos en marcha: $(printf '«%s» ' "${left_running[@]}")"
-    [ "$status" -eq 0 ] || fail "$name: el programa terminó con el código $status"
+        || fail "$name: the program left processes running: $(printf "'%s' " "${left_running[@]}")"
+    [ "$status" -eq 0 ] || fail "$name: the program ended with status $status"
 
     check_trace "$name" "$dir"
-    echo "$name: Codificar dio «$ciphertext»; el programa no escribió archivos, no abrió sockets" \
-        "de internet, no ejecutó otros programas ni dejó procesos"
+    echo "$name: Codificar gave '$ciphertext'; the program wrote no file, opened no internet" \
+        "socket, started no other program and left no process behind"
 }
 
 # check_trace NAME DIR: the calls traced in DIR and the folders the session gave the program.
@@ -152,12 +153,12 @@ check_trace() {
         }
         call ~ /^execve/ {
             # The one program started is the program itself, by strace.
-            if (index($0, "execve(\"" program "\",") != 1 || execs++) report("ejecutó")
+            if (index($0, "execve(\"" program "\",") != 1 || execs++) report("executed")
             next
         }
         call == "socket" || call == "connect" || call == "bind" || call == "sendto" {
             if ($0 ~ /^socket\(AF_INET6?,/ || $0 ~ /sa_family=AF_INET6?,/)
-                report("socket de internet")
+                report("internet socket")
             next
         }
         !succeeded { next }
@@ -190,14 +191,14 @@ check_trace() {
             if (!writes) next
             for (i = 1; i <= n; i++) {
                 if (call ~ /^symlink/ && i == 1) continue
-                if (!allowed(call, paths[i])) { report("escribió en " paths[i]); break }
+                if (!allowed(call, paths[i])) { report("wrote to " paths[i]); break }
             }
         }
         END { exit (bad > 0) }
     ' >"$work/findings"; then
         cat "$work/findings" >&2
-        fail "$name: el programa escribió archivos, abrió sockets de internet o ejecutó otros" \
-            "programas (llamadas arriba)"
+        fail "$name: the program wrote files, opened internet sockets or started other programs" \
+            "(calls above)"
     fi
 
     # The same, seen from the folders it was given: nothing was left there.
@@ -205,8 +206,8 @@ check_trace() {
     [ -d "$dir/runtime" ] && folders+=("$dir/runtime")
     left=$(find "${folders[@]}" -mindepth 1 ! -path "$home/.cache" \
         ! -path "$home/.cache/fontconfig" ! -path "$home/.cache/fontconfig/*")
-    [ -z "$left" ] || fail "$name: el programa dejó archivos: $left"
+    [ -z "$left" ] || fail "$name: the program left files behind: $left"
 }
 
-run_session sin-bus-con-runtime runtime
-run_session sin-bus-sin-runtime none
+run_session no-bus-with-runtime runtime
+run_session no-bus-no-runtime none

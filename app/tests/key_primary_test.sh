@@ -13,31 +13,32 @@ source "$(dirname "$0")/x11_session.sh"
 start_x_session
 "$program" >"$work/program.log" 2>&1 &
 pids+=($!)
-wait_for 30 find_window '^Zarvento :: Ulbera$' || fail "no apareció la ventana «Zarvento :: Ulbera»"
+wait_for 30 find_window '^Zarvento :: Ulbera$' \
+    || fail "the window 'Zarvento :: Ulbera' did not appear"
 wid=$(head -n 1 "$work/wid")
 
 primary_is() { [ "$(xclip -o -selection primary 2>/dev/null)" = "$1" ]; }
 
-printf 'centinela' | xclip -quiet -selection primary -i >/dev/null 2>&1 &
+printf 'sentinel' | xclip -quiet -selection primary -i >/dev/null 2>&1 &
 pids+=($!)
-wait_for 10 primary_is centinela || fail "xclip no tomó la selección primaria"
+wait_for 10 primary_is sentinel || fail "xclip did not take the primary selection"
 
 xdotool windowactivate --sync "$wid" key alt+a Return
-wait_for 10 find_window '^Clave$' || fail "Codificar no pidió la clave (no apareció «Clave»)"
+wait_for 10 find_window '^Clave$' || fail "Codificar did not ask for the key (no window 'Clave')"
 prompt=$(head -n 1 "$work/wid")
 xdotool windowactivate --sync "$prompt" type --delay 20 '362514'
 xdotool key shift+Home
 # Escape is handled after Shift+Home, so once the prompt has closed the selection has been made.
 xdotool key Escape
 wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Clave$" >/dev/null' \
-    || fail "la ventana «Clave» no se cerró con Escape"
+    || fail "the window 'Clave' did not close with Escape"
 primary=$(xclip -o -selection primary 2>/dev/null || true)
-[ "$primary" = centinela ] \
-    || fail "la clave salió por la selección primaria: contiene «$primary» en vez de «centinela»"
-echo "la clave seleccionada en «Clave» no pasó a la selección primaria"
+[ "$primary" = sentinel ] \
+    || fail "the key left through the primary selection: it holds '$primary', not 'sentinel'"
+echo "the key selected in 'Clave' did not reach the primary selection"
 
 xdotool windowactivate --sync "$wid" type --delay 20 'Hola'
 xdotool key shift+Home
 wait_for 10 primary_is Hola \
-    || fail "el texto seleccionado en el área no pasó a la selección primaria"
-echo "el texto seleccionado en el área pasó a la selección primaria"
+    || fail "the text selected in the text area did not reach the primary selection"
+echo "the text selected in the text area reached the primary selection"

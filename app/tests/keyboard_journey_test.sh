@@ -21,14 +21,14 @@ export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
 unset XDG_CURRENT_DESKTOP KDE_SESSION_VERSION
 
 # What the clipboard holds when nothing was copied: copying an empty selection copies nothing.
-sentinel='<nada copiado>'
+sentinel='<nothing copied>'
 
 set_clipboard() { # PRINTF_FORMAT
     # shellcheck disable=SC2059
     printf "$1" >"$work/to-paste"
     xclip -i -selection clipboard "$work/to-paste"
     wait_for 5 sh -c 'xclip -o -selection clipboard 2>/dev/null | cmp -s - "$1"' x "$work/to-paste" \
-        || fail "xclip no tomó el portapapeles"
+        || fail "xclip did not take the clipboard"
 }
 
 # The text area's whole text into $work/text, through Ctrl+A Ctrl+C; the cursor is then left at
@@ -62,10 +62,10 @@ dialog_shown() { # TITLE
 check_plain_dialog() { # TITLE
     local actions
     actions=$(xprop -id "$(cat "$work/dialog")" _NET_WM_ALLOWED_ACTIONS _NET_WM_STATE)
-    grep -q _NET_WM_ACTION_CLOSE <<<"$actions" || fail "«$1» no se puede cerrar: $actions"
-    grep -q _NET_WM_STATE_MODAL <<<"$actions" || fail "«$1» no es modal: $actions"
+    grep -q _NET_WM_ACTION_CLOSE <<<"$actions" || fail "'$1' cannot be closed: $actions"
+    grep -q _NET_WM_STATE_MODAL <<<"$actions" || fail "'$1' is not modal: $actions"
     if grep -q '_NET_WM_ACTION_MAXIMIZE\|_NET_WM_ACTION_RESIZE' <<<"$actions"; then
-        fail "«$1» se puede maximizar o estirar: $actions"
+        fail "'$1' can be maximised or resized: $actions"
     fi
 }
 
@@ -73,25 +73,25 @@ check_plain_dialog() { # TITLE
 answer_prompt() { # MENU_KEYS ANSWER CLOSE_KEY
     # shellcheck disable=SC2086
     xdotool key $1
-    wait_for 10 dialog_shown Clave || fail "no apareció la ventana «Clave»"
+    wait_for 10 dialog_shown Clave || fail "the window 'Clave' did not appear"
     check_plain_dialog Clave
     xdotool windowactivate --sync "$(cat "$work/dialog")"
     [ -z "$2" ] || xdotool type --delay 30 "$2"
     xdotool key "$3"
     wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Clave$" >/dev/null' \
-        || fail "la ventana «Clave» no se cerró"
+        || fail "the window 'Clave' did not close"
 }
 
 # The refusal: its message comes and goes with Return.
 dismiss_message() {
-    wait_for 10 dialog_shown Ulbera || fail "no apareció el mensaje de la clave rechazada"
+    wait_for 10 dialog_shown Ulbera || fail "the message of the refused key did not appear"
     check_plain_dialog Ulbera
     # The message's size tells the two refusals apart, each having its own text.
     xdotool getwindowgeometry "$(cat "$work/dialog")" | awk '/Geometry/ { print $2 }' \
         >>"$work/message-sizes"
     xdotool windowactivate --sync "$(cat "$work/dialog")" key Return
     wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Ulbera$" >/dev/null' \
-        || fail "el mensaje no se cerró con Intro"
+        || fail "the message did not close with Return"
 }
 
 start_program() {
@@ -99,7 +99,7 @@ start_program() {
     app=$!
     pids+=($app)
     wait_for 30 find_window '^Zarvento :: Ulbera$' \
-        || fail "no apareció la ventana «Zarvento :: Ulbera»"
+        || fail "the window 'Zarvento :: Ulbera' did not appear"
     wid=$(head -n 1 "$work/wid")
     xdotool windowactivate --sync "$wid"
 }
@@ -157,7 +157,7 @@ run_step() { # WHAT ARGUMENT
             answer_prompt "$keys" "$answer" Return
             dismiss_message
             ;;
-        *) fail "paso desconocido: $1" ;;
+        *) fail "unknown step: $1" ;;
     esac
 }
 
@@ -167,9 +167,9 @@ check_text() { # STEP EXPECTED
     printf "$2" >"$work/expected"
     read_text "$([ -s "$work/expected" ] && echo no || echo yes)"
     if ! cmp -s "$work/text" "$work/expected"; then
-        echo "  esperado: $(od -An -c "$work/expected")" >&2
-        echo "  leído:    $(od -An -c "$work/text")" >&2
-        fail "paso «$1»: el área de texto no tiene lo esperado"
+        echo "  expected: $(od -An -c "$work/expected")" >&2
+        echo "  read:     $(od -An -c "$work/text")" >&2
+        fail "step '$1': the text area does not hold what was expected"
     fi
 }
 
@@ -185,18 +185,18 @@ run_steps() { # STEP...
 close_program() {
     # Up from Codificar wraps round to the last command, Cerrar.
     xdotool key alt+a Up Return
-    wait_for 10 sh -c "! kill -0 $app 2>/dev/null" || fail "Cerrar no terminó el programa"
+    wait_for 10 sh -c "! kill -0 $app 2>/dev/null" || fail "Cerrar did not end the program"
     local status=0
     wait "$app" || status=$?
-    [ "$status" -eq 0 ] || fail "el programa terminó con el código $status"
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
 }
 
 start_program
 run_steps "${journey[@]}"
 sizes=$(sort -u "$work/message-sizes" | wc -l)
-[ "$sizes" -eq 2 ] || fail "los dos rechazos no mostraron mensajes distintos ($sizes tamaños)"
+[ "$sizes" -eq 2 ] || fail "the two refusals did not show different messages ($sizes sizes)"
 close_program
-echo "recorrido: ${#journey[@]} pasos"
+echo "journey: ${#journey[@]} steps"
 
 # Each desktop's platform theme has its own key bindings; both redo keys work under all.
 redo=(
@@ -214,6 +214,6 @@ for desktop in "KDE KDE_SESSION_VERSION=5" GNOME XFCE; do
     start_program
     run_steps "${redo[@]}"
     close_program
-    echo "rehacer con XDG_CURRENT_DESKTOP=$name"
+    echo "redo with XDG_CURRENT_DESKTOP=$name"
 done
 echo "1 passed, 0 failed"

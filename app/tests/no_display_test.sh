@@ -8,11 +8,11 @@ status=0
 output=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR=/nonexistent \
     "$program" 2>&1 </dev/null) || status=$?
 echo "$output"
-fail() { echo "FALLO: $*" >&2; exit 1; }
-[ "$status" -eq 1 ] || fail "terminó con el código $status, no 1"
-[ "$(printf '%s\n' "$output" | grep -c .)" -eq 1 ] || fail "dijo más de una línea"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+[ "$status" -eq 1 ] || fail "it ended with status $status, not 1"
+[ "$(printf '%s\n' "$output" | grep -c .)" -eq 1 ] || fail "it said more than one line"
 case "$output" in
     *"no hay una pantalla gráfica"*xvfb-run*) ;;
-    *) fail "no explicó que falta la pantalla ni cómo usar xvfb-run" ;;
+    *) fail "it did not explain that the display is missing and how to use xvfb-run" ;;
 esac
 echo "1 passed, 0 failed"

@@ -13,7 +13,8 @@ source "$(dirname "$0")/x11_session.sh"
 start_x_session
 "$program" >"$work/program.log" 2>&1 &
 pids+=($!)
-wait_for 30 find_window '^Zarvento :: Ulbera$' || fail "no apareció la ventana «Zarvento :: Ulbera»"
+wait_for 30 find_window '^Zarvento :: Ulbera$' \
+    || fail "the window 'Zarvento :: Ulbera' did not appear"
 wid=$(head -n 1 "$work/wid")
 
 hex() { od -An -v -tx1 "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
@@ -31,9 +32,9 @@ clipboard_holds() {
 area_holds() {
     xdotool windowactivate --sync "$wid" key ctrl+a ctrl+c
     # Until it has taken the clipboard, the previous owner's text would be read.
-    wait_for 10 gone "$owner" || fail "$name: el programa no tomó el portapapeles"
+    wait_for 10 gone "$owner" || fail "$name: the program did not take the clipboard"
     wait_for 10 clipboard_holds "$2" ||
-        fail "$name: $1 «$(hex "$work/area")» en vez de «$(hex "$2")»"
+        fail "$name: $1 '$(hex "$work/area")', not '$(hex "$2")'"
 }
 
 # paste NAME TARGET: xclip offers $work/offered under TARGET, and the whole text of the area is
@@ -45,11 +46,11 @@ paste() {
     owner=$!
     pids+=($owner)
     wait_for 10 sh -c 'xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qxF "$1"' \
-        targets "$target" || fail "$name: xclip no ofreció $target"
+        targets "$target" || fail "$name: xclip did not offer $target"
 
     # Ctrl+A and Ctrl+V put the offered text in place of the whole text.
     xdotool windowactivate --sync "$wid" key ctrl+a ctrl+v
-    area_holds "el área recibió" "$work/offered"
+    area_holds "the text area received" "$work/offered"
 }
 
 # paste_and_decode NAME TARGET KEY CIPHERTEXT MESSAGE: CIPHERTEXT and MESSAGE are printf formats.
@@ -61,13 +62,13 @@ paste_and_decode() {
 
     # Archivo > Decodificar is the command under Codificar.
     xdotool windowactivate --sync "$wid" key alt+a Down Return
-    wait_for 10 find_window '^Clave$' || fail "$name: Decodificar no pidió la clave"
+    wait_for 10 find_window '^Clave$' || fail "$name: Decodificar did not ask for the key"
     xdotool windowactivate --sync "$(head -n 1 "$work/wid")" type --delay 20 "$key"
     xdotool key Return
     wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Clave$" >/dev/null' \
-        || fail "$name: la ventana «Clave» no se cerró al aceptar la clave"
-    area_holds "Decodificar dio" "$work/message"
-    echo "$name: pegado y decodificado exactamente"
+        || fail "$name: the window 'Clave' did not close when the key was accepted"
+    area_holds "Decodificar gave" "$work/message"
+    echo "$name: pasted and decoded exactly"
 }
 
 # "a<U+FEFF>bcdef" encoded with 213456: its first block "a<U+FEFF>bcde" rearranged is
@@ -92,4 +93,4 @@ paste_and_decode nul-mime-utf8 'text/plain;charset=utf-8' 213456 "$nul_cipher" "
     printf '\x00'
 } >"$work/offered"
 paste large-utf8-string UTF8_STRING
-echo "$name: pegado exactamente"
+echo "$name: pasted exactly"

@@ -21,7 +21,7 @@ holds() {
     xclip -o -selection clipboard >"$work/text" 2>/dev/null && [ "$(cat "$work/text")" = "$1" ]
 }
 expect_text() {
-    wait_for 10 holds "$1" || fail "after $2 the text is «$(cat "$work/text")», not «$1»"
+    wait_for 10 holds "$1" || fail "after $2 the text is '$(cat "$work/text")', not '$1'"
     echo "ok: $2"
 }
 # Chooses the context menu's item at the given place (1 Deshacer, 2 Rehacer).

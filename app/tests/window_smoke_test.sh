@@ -38,7 +38,7 @@ read_geometry() { # WINDOW
 
 for row in "${screens[@]}"; do
     IFS='|' read -r size dpi scale ratio client <<<"$row"
-    label="pantalla $size a $dpi ppp${scale:+, escala $scale}"
+    label="screen $size at $dpi dpi${scale:+, scale $scale}"
     start_x_session "$size" "$dpi"
     if [ -n "$scale" ]; then export QT_SCALE_FACTOR=$scale; else unset QT_SCALE_FACTOR; fi
 
@@ -46,10 +46,10 @@ for row in "${screens[@]}"; do
     app=$!
     pids+=($app)
     wait_for 30 find_window '^Zarvento :: Ulbera$' \
-        || fail "$label: no apareció la ventana «Zarvento :: Ulbera»"
+        || fail "$label: the window 'Zarvento :: Ulbera' did not appear"
     wid=$(head -n 1 "$work/wid")
     wait_for 10 sh -c "xprop -id $wid _NET_FRAME_EXTENTS | grep -q '= '" \
-        || fail "$label: el gestor de ventanas no enmarcó la ventana"
+        || fail "$label: the window manager did not frame the window"
     # The window is framed, then laid out again and, where needed, moved: wait until it rests.
     read_geometry "$wid"
     previous=
@@ -66,29 +66,29 @@ for row in "${screens[@]}"; do
     if [ $((X - left)) -lt 0 ] || [ $((Y - top)) -lt 0 ] ||
         [ $((X + WIDTH + right)) -gt "$screen_width" ] ||
         [ $((Y + HEIGHT + bottom)) -gt "$screen_height" ]; then
-        fail "$label: la ventana ($frame) sale de la pantalla"
+        fail "$label: the window ($frame) reaches past the screen"
     fi
 
     read -r first_black last_black <<<"$(text_rows "$wid" "$WIDTH" "$HEIGHT")"
-    [ -n "$first_black" ] || fail "$label: no se encontró el área de texto en la ventana"
+    [ -n "$first_black" ] || fail "$label: the text area was not found in the window"
     # Its first black row, less its frame, is where the client area begins.
     client_height=$((HEIGHT - (first_black - ratio)))
     if [ "$client" = screen ]; then
         # Within the rounding of a frame of odd device pixels to whole pixels of the window's.
         if [ $((WIDTH + left + right)) -lt $((screen_width - 2 * ratio)) ] ||
             [ $((HEIGHT + top + bottom)) -lt $((screen_height - 2 * ratio)) ]; then
-            fail "$label: la ventana ($frame) no se ajustó a la pantalla"
+            fail "$label: the window ($frame) was not fitted to the screen"
         fi
     else
         [ "${WIDTH}x${client_height}" = "$client" ] ||
-            fail "$label: el área cliente mide ${WIDTH}x${client_height}, no $client"
+            fail "$label: the client area is ${WIDTH}x${client_height}, not $client"
     fi
 
     # A resize away and back to the same size lays the window out as it was at start.
     at_start="$first_black $last_black"
     xdotool windowsize --sync "$wid" $((WIDTH - 40)) $((HEIGHT - 40))
     wait_for 10 sh -c '[ "$(xwininfo -id "$1" | awk "/^ *Width/ { print \$2 }")" = "$2" ]' \
-        x "$wid" $((WIDTH - 40)) || fail "$label: la ventana no cambió de tamaño"
+        x "$wid" $((WIDTH - 40)) || fail "$label: the window did not change its size"
     xdotool windowsize --sync "$wid" "$WIDTH" "$HEIGHT"
     after=$(text_rows "$wid" "$WIDTH" "$HEIGHT")
     for _ in $(seq 30); do
@@ -96,24 +96,24 @@ for row in "${screens[@]}"; do
         sleep 0.1
         after=$(text_rows "$wid" "$WIDTH" "$HEIGHT")
     done
-    echo "$label: marco $frame; área de texto en las filas $at_start al arrancar y $after" \
-        "tras cambiar de tamaño"
+    echo "$label: frame $frame; text area in rows $at_start at start and $after" \
+        "after the resize"
     [ "$after" = "$at_start" ] ||
-        fail "$label: el área de texto ocupa las filas $at_start al arrancar y $after después"
+        fail "$label: the text area takes rows $at_start at start and $after afterwards"
 
     # Closing from the window manager (Alt+F4 in openbox) ends the program. Now and then, after
     # the resizes above, openbox misses the first press of a key it grabs (seen about once in
     # twenty screens, with the window active); a user presses again.
     xdotool windowactivate --sync "$wid" key --clearmodifiers alt+F4
     if ! wait_for 5 sh -c "! kill -0 $app 2>/dev/null"; then
-        echo "$label: Alt+F4 una segunda vez"
+        echo "$label: Alt+F4 a second time"
         xdotool windowactivate --sync "$wid" key --clearmodifiers alt+F4
         wait_for 10 sh -c "! kill -0 $app 2>/dev/null" ||
-            fail "$label: el programa no terminó al cerrar la ventana"
+            fail "$label: the program did not end when its window was closed"
     fi
     status=0
     wait "$app" || status=$?
-    [ "$status" -eq 0 ] || fail "$label: el programa terminó con el código $status"
+    [ "$status" -eq 0 ] || fail "$label: the program ended with status $status"
     stop_x_session
 done
 echo "1 passed, 0 failed"

@@ -21,8 +21,8 @@ cleanup() {
 trap cleanup EXIT
 
 fail() {
-    echo "FALLO: $*" >&2
-    [ -s "$work/program.log" ] && sed 's/^/  programa: /' "$work/program.log" >&2
+    echo "FAIL: $*" >&2
+    [ -s "$work/program.log" ] && sed 's/^/  program: /' "$work/program.log" >&2
     exit 1
 }
 
@@ -42,7 +42,7 @@ start_x_session() {
         >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     pids+=($xvfb_pid)
-    wait_for 20 test -s "$work/display" || fail "Xvfb no arrancó"
+    wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
     export DISPLAY=":$(cat "$work/display")"
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
@@ -52,11 +52,11 @@ start_x_session() {
     # openbox announces itself (_NET_SUPPORTING_WM_CHECK) before it has loaded its theme, and a
     # window mapped in between is never managed and never shown; _OB_THEME comes once it is ready.
     wait_for 30 sh -c 'xprop -root _OB_THEME | grep -q "= "' \
-        || fail "el gestor de ventanas no arrancó"
+        || fail "the window manager did not start"
     # Only now: the server forgets its resources whenever its last client leaves.
     if [ "$dpi" != 96 ]; then
-        echo "Xft.dpi: $dpi" | xrdb -nocpp -merge || fail "xrdb no pudo poner Xft.dpi"
-        xrdb -query | grep -q "^Xft.dpi:" || fail "el servidor X no guardó Xft.dpi"
+        echo "Xft.dpi: $dpi" | xrdb -nocpp -merge || fail "xrdb could not set Xft.dpi"
+        xrdb -query | grep -q "^Xft.dpi:" || fail "the X server did not keep Xft.dpi"
     fi
 }
 

@@ -3,47 +3,52 @@
 #include <QAccessible>
 #include <QMenuBar>
 
+#include <ostream>
+
 namespace {
 
-struct CasoAccesible {
-    const char *nombre;
+struct AccessibleCase {
+    const char *name;
     const char *control;
-    QString nombreAccesible;
-    QAccessible::Role rol;
+    QString accessibleName;
+    QAccessible::Role role;
 };
+void PrintTo(const AccessibleCase &row, std::ostream *out) {
+    *out << row.name;
+}
 
-class Accesibilidad : public Form1Test, public testing::WithParamInterface<CasoAccesible> {};
+class Accessibility : public Form1Test, public testing::WithParamInterface<AccessibleCase> {};
 
-TEST_P(Accesibilidad, CadaControlDiceLoQueEs) {
+TEST_P(Accessibility, EachControlSaysWhatItIs) {
     auto *control = window.findChild<QWidget *>(QString::fromLatin1(GetParam().control));
     ASSERT_NE(control, nullptr);
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(control);
     ASSERT_NE(iface, nullptr);
-    EXPECT_EQ(iface->text(QAccessible::Name), GetParam().nombreAccesible);
+    EXPECT_EQ(iface->text(QAccessible::Name), GetParam().accessibleName);
     EXPECT_FALSE(iface->text(QAccessible::Description).isEmpty());
-    EXPECT_EQ(iface->role(), GetParam().rol);
+    EXPECT_EQ(iface->role(), GetParam().role);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Controles, Accesibilidad,
-    testing::Values(
-        CasoAccesible{"area_de_texto", "Text1", "Mensaje", QAccessible::EditableText},
-        CasoAccesible{"bloques", "List1", "Bloques del texto", QAccessible::List},
-        CasoAccesible{"bloques_reordenados", "List2", "Bloques reordenados", QAccessible::List},
-        CasoAccesible{"logotipo", "Picture1", "Logotipo de Ulbera", QAccessible::Graphic}),
-    [](const auto &fila) { return std::string(fila.param.nombre); });
+    Controls, Accessibility,
+    testing::Values(AccessibleCase{"text_area", "Text1", "Mensaje", QAccessible::EditableText},
+                    AccessibleCase{"blocks", "List1", "Bloques del texto", QAccessible::List},
+                    AccessibleCase{"reordered_blocks", "List2", "Bloques reordenados",
+                                   QAccessible::List},
+                    AccessibleCase{"logo", "Picture1", "Logotipo de Ulbera", QAccessible::Graphic}),
+    cipher::test_support::RowName());
 
-using Teclado = Form1Test;
+using Keyboard = Form1Test;
 
-TEST_F(Teclado, AltYLaLetraAbreCadaMenu) {
-    for (const auto &[tecla, menu] :
+TEST_F(Keyboard, AltAndTheLetterOpenEachMenu) {
+    for (const auto &[key, menu] :
          {std::pair{Qt::Key_A, "archivo"}, std::pair{Qt::Key_Y, "ayuda"}}) {
-        QTest::keyClick(&window, tecla, Qt::AltModifier);
-        auto *abierto = window.findChild<QMenu *>(QString::fromLatin1(menu));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return abierto->isVisible(); })) << menu;
-        QTest::keyClick(abierto, Qt::Key_Escape);
+        QTest::keyClick(&window, key, Qt::AltModifier);
+        auto *opened = window.findChild<QMenu *>(QString::fromLatin1(menu));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return opened->isVisible(); })) << menu;
+        QTest::keyClick(opened, Qt::Key_Escape);
         QTest::keyClick(window.menuBar(), Qt::Key_Escape);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !abierto->isVisible(); })) << menu;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !opened->isVisible(); })) << menu;
     }
 }
 

@@ -9,22 +9,25 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <ostream>
+#include <string>
+
 namespace {
 
-const QString kPideCodificar = QStringLiteral(
+const QString kEncodeKeyPrompt = QStringLiteral(
     "Escriba la clave con al que desea encriptar el mensaje, tenga en cuenta que debe contener "
     "los números del 1 al 6 y sin que se repita ninguno de estos");
-const QString kPideDecodificar = QStringLiteral(
+const QString kDecodeKeyPrompt = QStringLiteral(
     "Escriba la clave con la que se encripto este mensaje, tenga en cuenta que debe contener los "
     "números del 1 al 6 y sin que se repita ninguno de estos");
-const QString kLongitud =
+const QString kWrongLengthMessage =
     QStringLiteral("La clave no tienes los caracteres requeridos. Verifiquela");
-const QString kRegla = QStringLiteral(
+const QString kOutsideTheRuleMessage = QStringLiteral(
     "La clave debe contener los números del 1 al 6, sin repetir ninguno. Verifíquela");
 
-class Comandos : public Form1Test {
+class Commands : public Form1Test {
 protected:
-    Comandos()
+    Commands()
         : Form1Test(std::make_unique<ScriptedDialogs>(log)) {}
 
     // Runs a command with the given answers to its key prompt.
@@ -58,68 +61,71 @@ protected:
     DialogLog log;
 };
 
-TEST_F(Comandos, CadaComandoPideLaClaveConSuTexto) {
+TEST_F(Commands, EachCommandAsksForTheKeyWithItsOwnPrompt) {
     run("codificar", {});
     run("decodificar", {});
-    EXPECT_EQ(log.prompts, (QStringList{kPideCodificar, kPideDecodificar}));
+    EXPECT_EQ(log.prompts, (QStringList{kEncodeKeyPrompt, kDecodeKeyPrompt}));
     EXPECT_EQ(log.titles, (QStringList{"Clave", "Clave"}));
 }
 
-struct CasoRechazo {
-    const char *nombre;
-    const char *comando;
-    QString clave;
-    QString mensaje; // empty: no message, as for a cancelled prompt
+struct RefusalCase {
+    std::string name;
+    const char *command;
+    QString key;
+    QString message; // empty: no message, as for a cancelled prompt
 };
+void PrintTo(const RefusalCase &row, std::ostream *out) {
+    *out << row.name;
+}
 
-class Rechazo : public Comandos, public testing::WithParamInterface<CasoRechazo> {};
+class Refusal : public Commands, public testing::WithParamInterface<RefusalCase> {};
 
-TEST_P(Rechazo, NoCambiaNada) {
+TEST_P(Refusal, ChangesNothing) {
     prepareWorkedState();
-    const State antes = state();
-    run(GetParam().comando, {GetParam().clave});
-    EXPECT_EQ(state(), antes);
-    if (GetParam().mensaje.isEmpty()) {
+    const State before = state();
+    run(GetParam().command, {GetParam().key});
+    EXPECT_EQ(state(), before);
+    if (GetParam().message.isEmpty()) {
         EXPECT_TRUE(log.messages.isEmpty());
     } else {
-        EXPECT_EQ(log.messages, QStringList{GetParam().mensaje});
+        EXPECT_EQ(log.messages, QStringList{GetParam().message});
     }
 }
 
-std::vector<CasoRechazo> casosDeRechazo() {
-    const std::pair<const char *, QString> claves[] = {
-        {"vacia_o_cancelada", QString()},
-        {"cinco", QStringLiteral("12345")},
-        {"siete", QStringLiteral("1234567")},
-        {"siete_y_fuera_de_la_regla_avisa_de_la_longitud", QStringLiteral("1123456")},
+std::vector<RefusalCase> refusalCases() {
+    const std::pair<const char *, QString> keys[] = {
+        {"empty_or_cancelled", QString()},
+        {"five", QStringLiteral("12345")},
+        {"seven", QStringLiteral("1234567")},
+        {"seven_and_outside_the_rule_warns_of_the_length", QStringLiteral("1123456")},
         // Three emoji are six UTF-16 units but three characters.
-        {"tres_emoji", QStringLiteral("\U0001F600\U0001F600\U0001F600")},
-        {"repetida", QStringLiteral("112345")},
-        {"con_cero", QStringLiteral("123450")},
-        {"con_siete", QStringLiteral("123457")},
-        {"con_letra", QStringLiteral("12345a")},
-        {"con_espacio_final", QStringLiteral("12345 ")},
-        {"digitos_de_ancho_completo", QStringLiteral("\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16")},
+        {"three_emoji", QStringLiteral("\U0001F600\U0001F600\U0001F600")},
+        {"repeated_digit", QStringLiteral("112345")},
+        {"with_zero", QStringLiteral("123450")},
+        {"with_seven", QStringLiteral("123457")},
+        {"with_a_letter", QStringLiteral("12345a")},
+        {"with_a_trailing_space", QStringLiteral("12345 ")},
+        {"fullwidth_digits", QStringLiteral("\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16")},
         // Five digits and an emoji: six characters, seven UTF-16 units.
-        {"cinco_digitos_y_un_emoji", QStringLiteral("12345\U0001F600")},
+        {"five_digits_and_an_emoji", QStringLiteral("12345\U0001F600")},
     };
-    std::vector<CasoRechazo> casos;
-    for (const char *comando : {"codificar", "decodificar"}) {
-        for (const auto &[nombre, clave] : claves) {
-            const auto tamano = clave.toStdU32String().size();
-            const QString mensaje = clave.isEmpty() ? QString() : tamano != 6 ? kLongitud : kRegla;
-            casos.push_back({nombre, comando, clave, mensaje});
+    std::vector<RefusalCase> cases;
+    for (const char *command : {"codificar", "decodificar"}) {
+        for (const auto &[name, key] : keys) {
+            const auto length = key.toStdU32String().size();
+            const QString message = key.isEmpty() ? QString()
+                                    : length != 6 ? kWrongLengthMessage
+                                                  : kOutsideTheRuleMessage;
+            cases.push_back({std::string(command) + "_" + name, command, key, message});
         }
     }
-    return casos;
+    return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Claves, Rechazo, testing::ValuesIn(casosDeRechazo()),
-                         [](const auto &fila) {
-                             return std::string(fila.param.comando) + "_" + fila.param.nombre;
-                         });
+INSTANTIATE_TEST_SUITE_P(Keys, Refusal, testing::ValuesIn(refusalCases()),
+                         cipher::test_support::RowName());
 
-TEST_F(Comandos, CodificarTextoVacioDejaSeisEspacios) {
+TEST_F(Commands, CodificarOnAnEmptyTextLeavesSixSpaces) {
     run("codificar", {QStringLiteral("654321")});
     EXPECT_EQ(text1->exactText(), QStringLiteral("      "));
     EXPECT_EQ(items(list1), QStringList{"      "});
@@ -127,7 +133,7 @@ TEST_F(Comandos, CodificarTextoVacioDejaSeisEspacios) {
     EXPECT_TRUE(log.messages.isEmpty());
 }
 
-TEST_F(Comandos, CodificarMuestraBloquesYCifrado) {
+TEST_F(Commands, CodificarShowsTheBlocksAndTheCiphertext) {
     text1->setExactText(QStringLiteral("HOLA MUNDO"));
     run("codificar", {QStringLiteral("123456")});
     EXPECT_EQ(text1->exactText(), QStringLiteral("HOLUNDO  A M"));
@@ -135,15 +141,15 @@ TEST_F(Comandos, CodificarMuestraBloquesYCifrado) {
     EXPECT_EQ(items(list2), (QStringList{"HOLA M", "UNDO  "}));
 }
 
-TEST_F(Comandos, CodificarYDecodificarDevuelveElMensajeConSuRelleno) {
-    const QString mensaje =
+TEST_F(Commands, CodificarThenDecodificarGiveTheMessageBackWithItsPadding) {
+    const QString message =
         QStringLiteral("Línea uno\r\nlínea dos\n\r\t\u00A0\u2028\U0001F469\u200D"
                        "\U0001F4BB e\u0301 \u05E9\u05DC\u05D5\u05DD");
-    const int caracteres = static_cast<int>(mensaje.toStdU32String().size());
-    text1->setExactText(mensaje);
+    const int characters = static_cast<int>(message.toStdU32String().size());
+    text1->setExactText(message);
     run("codificar", {QStringLiteral("362514")});
-    const QStringList permutados = items(list2);
-    EXPECT_NE(text1->exactText(), mensaje);
+    const QStringList permuted = items(list2);
+    EXPECT_NE(text1->exactText(), message);
 
     // The ciphertext goes out to the clipboard and comes back, as a user would carry it.
     text1->selectAll();
@@ -152,41 +158,41 @@ TEST_F(Comandos, CodificarYDecodificarDevuelveElMensajeConSuRelleno) {
     text1->paste();
 
     run("decodificar", {QStringLiteral("362514")});
-    const int relleno = 6 - caracteres % 6;
-    EXPECT_EQ(text1->exactText(), mensaje + QString(relleno, QLatin1Char(' ')));
-    EXPECT_EQ(items(list1), permutados);
-    EXPECT_EQ(items(list2), permutados);
+    const int padding = 6 - characters % 6;
+    EXPECT_EQ(text1->exactText(), message + QString(padding, QLatin1Char(' ')));
+    EXPECT_EQ(items(list1), permuted);
+    EXPECT_EQ(items(list2), permuted);
 }
 
-TEST_F(Comandos, DecodificarNoTocaList2) {
+TEST_F(Commands, DecodificarLeavesList2Alone) {
     prepareWorkedState();
-    const QStringList list2Antes = items(list2);
+    const QStringList list2Before = items(list2);
     text1->setExactText(QStringLiteral("otro texto que nunca se codificó"));
     run("decodificar", {QStringLiteral("123456")});
-    EXPECT_EQ(items(list2), list2Antes);
+    EXPECT_EQ(items(list2), list2Before);
     EXPECT_EQ(items(list1).size(), 6);
 }
 
-TEST_F(Comandos, DeshacerYRehacerUnComando) {
-    const QString mensaje = QStringLiteral("mensaje\r\ncon\nsaltos\r");
-    text1->setExactText(mensaje);
+TEST_F(Commands, UndoAndRedoACommand) {
+    const QString message = QStringLiteral("mensaje\r\ncon\nsaltos\r");
+    text1->setExactText(message);
     run("codificar", {QStringLiteral("214365")});
-    const QString cifrado = text1->exactText();
+    const QString ciphertext = text1->exactText();
     text1->setFocus();
     QTest::keyClick(text1, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(text1->exactText(), mensaje);
+    EXPECT_EQ(text1->exactText(), message);
     QTest::keyClick(text1, Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(text1->exactText(), cifrado);
+    EXPECT_EQ(text1->exactText(), ciphertext);
 
     run("decodificar", {QStringLiteral("214365")});
     text1->undo();
-    EXPECT_EQ(text1->exactText(), cifrado);
+    EXPECT_EQ(text1->exactText(), ciphertext);
     text1->undo();
-    EXPECT_EQ(text1->exactText(), mensaje);
+    EXPECT_EQ(text1->exactText(), message);
 }
 
 // The real dialogs, driven from a timer while they run modally.
-class DialogosReales : public Form1Test {
+class RealDialogs : public Form1Test {
 protected:
     // Calls handle with the modal dialog once it is up; fails the test if none comes.
     template <class Dialog, class Handler>
@@ -201,72 +207,95 @@ protected:
         });
     }
 
-    static void typeAndAccept(QInputDialog *dialog, const QString &key) {
+    // Types the key into the prompt's field, which must open empty; null if there is no field.
+    static QLineEdit *typeKey(QInputDialog *dialog, const QString &key) {
         auto *field = dialog->findChild<QLineEdit *>();
-        ASSERT_NE(field, nullptr);
-        EXPECT_EQ(field->text(), QString());
-        QTest::keyClicks(field, key);
-        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_NE(field, nullptr);
+        if (field) {
+            EXPECT_EQ(field->text(), QString());
+            QTest::keyClicks(field, key);
+        }
+        return field;
+    }
+
+    // Without a field the prompt is cancelled, so that the test goes on to fail instead of waiting.
+    static void typeAndAccept(QInputDialog *dialog, const QString &key) {
+        if (QLineEdit *field = typeKey(dialog, key)) {
+            QTest::keyClick(field, Qt::Key_Return);
+        } else {
+            dialog->reject();
+        }
     }
 };
 
-TEST_F(DialogosReales, CodificarConElDialogoDeClave) {
-    text1->setExactText(QStringLiteral("HOLA MUNDO"));
-    whenModal<QInputDialog>([](QInputDialog *dialog) {
+struct RealPromptCase {
+    const char *name;
+    const char *command;
+    QString before; // Text1 when the command is chosen
+    QString prompt;
+    QString typed;
+    bool accepted;     // with Return in the field; otherwise the prompt is cancelled
+    QString message;   // the critical message that follows the prompt; empty: none
+    QString after;     // Text1 afterwards
+    QStringList list1; // List1 afterwards
+};
+void PrintTo(const RealPromptCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class RealKeyPrompt : public RealDialogs, public testing::WithParamInterface<RealPromptCase> {};
+
+TEST_P(RealKeyPrompt, AnswersTheCommand) {
+    const RealPromptCase &row = GetParam();
+    text1->setExactText(row.before);
+    whenModal<QInputDialog>([&row](QInputDialog *dialog) {
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Clave"));
-        EXPECT_EQ(dialog->labelText(), kPideCodificar);
+        EXPECT_EQ(dialog->labelText(), row.prompt);
         EXPECT_EQ(dialog->okButtonText(), QStringLiteral("Aceptar"));
         EXPECT_EQ(dialog->cancelButtonText(), QStringLiteral("Cancelar"));
-        typeAndAccept(dialog, QStringLiteral("123456"));
+        if (!row.message.isEmpty()) {
+            // The message comes up once the prompt has closed.
+            whenModal<QMessageBox>([&row](QMessageBox *box) {
+                EXPECT_EQ(box->text(), row.message);
+                EXPECT_EQ(box->icon(), QMessageBox::Critical);
+                EXPECT_EQ(box->windowTitle(), QStringLiteral("Ulbera"));
+                ASSERT_EQ(box->buttons().size(), 1);
+                EXPECT_EQ(box->buttons().front()->text(), QStringLiteral("Aceptar"));
+                box->buttons().front()->click();
+            });
+        }
+        if (row.accepted) {
+            typeAndAccept(dialog, row.typed);
+        } else {
+            typeKey(dialog, row.typed);
+            dialog->reject();
+        }
     });
-    action("codificar")->trigger();
-    EXPECT_EQ(text1->exactText(), QStringLiteral("HOLUNDO  A M"));
+    action(row.command)->trigger();
+    EXPECT_EQ(text1->exactText(), row.after);
+    EXPECT_EQ(items(list1), row.list1);
 }
 
-TEST_F(DialogosReales, DecodificarConElDialogoDeClave) {
-    text1->setExactText(QStringLiteral("HOLUNDO  A M"));
-    whenModal<QInputDialog>([](QInputDialog *dialog) {
-        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Clave"));
-        EXPECT_EQ(dialog->labelText(), kPideDecodificar);
-        typeAndAccept(dialog, QStringLiteral("123456"));
-    });
-    action("decodificar")->trigger();
-    EXPECT_EQ(text1->exactText(), QStringLiteral("HOLA MUNDO  "));
-    EXPECT_EQ(items(list1), (QStringList{"HOLA M", "UNDO  "}));
-}
-
-TEST_F(DialogosReales, CancelarElDialogoNoCambiaNada) {
-    text1->setExactText(QStringLiteral("sin cambios"));
-    whenModal<QInputDialog>([](QInputDialog *dialog) {
-        QTest::keyClicks(dialog->findChild<QLineEdit *>(), QStringLiteral("123456"));
-        dialog->reject();
-    });
-    action("codificar")->trigger();
-    EXPECT_EQ(text1->exactText(), QStringLiteral("sin cambios"));
-    EXPECT_EQ(list1->model()->rowCount(), 0);
-}
-
-TEST_F(DialogosReales, ClaveCortaMuestraElMensajeCritico) {
-    text1->setExactText(QStringLiteral("sin cambios"));
-    whenModal<QInputDialog>([](QInputDialog *dialog) {
-        // The message comes up once the prompt has closed.
-        whenModal<QMessageBox>([](QMessageBox *box) {
-            EXPECT_EQ(box->text(), kLongitud);
-            EXPECT_EQ(box->icon(), QMessageBox::Critical);
-            EXPECT_EQ(box->windowTitle(), QStringLiteral("Ulbera"));
-            ASSERT_EQ(box->buttons().size(), 1);
-            EXPECT_EQ(box->buttons().front()->text(), QStringLiteral("Aceptar"));
-            box->buttons().front()->click();
-        });
-        typeAndAccept(dialog, QStringLiteral("12345"));
-    });
-    action("codificar")->trigger();
-    EXPECT_EQ(text1->exactText(), QStringLiteral("sin cambios"));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Answers, RealKeyPrompt,
+    testing::Values(
+        RealPromptCase{"codificar_with_a_good_key", "codificar", QStringLiteral("HOLA MUNDO"),
+                       kEncodeKeyPrompt, QStringLiteral("123456"), true, QString(),
+                       QStringLiteral("HOLUNDO  A M"), QStringList{"HOLA M", "UNDO  "}},
+        RealPromptCase{"decodificar_with_a_good_key", "decodificar", QStringLiteral("HOLUNDO  A M"),
+                       kDecodeKeyPrompt, QStringLiteral("123456"), true, QString(),
+                       QStringLiteral("HOLA MUNDO  "), QStringList{"HOLA M", "UNDO  "}},
+        RealPromptCase{"cancelled_changes_nothing", "codificar", QStringLiteral("sin cambios"),
+                       kEncodeKeyPrompt, QStringLiteral("123456"), false, QString(),
+                       QStringLiteral("sin cambios"), QStringList()},
+        RealPromptCase{"short_key_brings_the_critical_message", "codificar",
+                       QStringLiteral("sin cambios"), kEncodeKeyPrompt, QStringLiteral("12345"),
+                       true, kWrongLengthMessage, QStringLiteral("sin cambios"), QStringList()}),
+    cipher::test_support::RowName());
 
 // To the window manager, both dialogs are plain: a title and a close button, nothing to
 // minimise or maximise; the prompt keeps one size, wide enough for its text on a few lines.
-TEST_F(DialogosReales, PlainDialogsAndAPromptOfFixedSize) {
+TEST_F(RealDialogs, PlainDialogsAndAPromptOfFixedSize) {
     const auto expectPlain = [](QWidget *dialog) {
         const Qt::WindowFlags flags = dialog->windowFlags();
         EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
@@ -285,7 +314,7 @@ TEST_F(DialogosReales, PlainDialogsAndAPromptOfFixedSize) {
         // The prompt is one sentence of about 150 characters: at most four lines of it.
         QLabel *label = nullptr;
         for (QLabel *candidate : dialog->findChildren<QLabel *>()) {
-            if (candidate->text() == kPideCodificar) {
+            if (candidate->text() == kEncodeKeyPrompt) {
                 label = candidate;
             }
         }

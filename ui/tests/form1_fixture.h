@@ -1,6 +1,7 @@
 // A shown Form1 with its controls found by name, as the user sees them.
 #pragma once
 
+#include "cipher/tests/support/printers.h"
 #include "qt_printers.h"
 #include "ui/form1.h"
 #include "ui/toolkit/block_list_model.h"

@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <ostream>
+
 namespace {
 
-const QString kAyuda = QStringLiteral(
+const QString kHelpText = QStringLiteral(
     "\r\n\r\n\r\n\r\n\r\n"
     "Zarvento, un proyecto para todos..."
     "\r\n\r\n"
@@ -18,79 +20,81 @@ const QString kAyuda = QStringLiteral(
     "\r\n"
     "Correo: kestru@zarvento.example");
 
-enum class Vista { Trabajo, Ayuda };
+enum class View { Work, Help };
 
-struct CasoTransicion {
-    const char *nombre;
-    Vista desde;
-    const char *elemento;
-    Vista hacia;
+struct TransitionCase {
+    const char *name;
+    View from;
+    const char *item; // the Ayuda item chosen
+    View to;
 };
+void PrintTo(const TransitionCase &row, std::ostream *out) {
+    *out << row.name;
+}
 
-class VistaDeAyuda : public Form1Test, public testing::WithParamInterface<CasoTransicion> {
+class HelpView : public Form1Test, public testing::WithParamInterface<TransitionCase> {
 protected:
-    void expectView(Vista vista, const QString &texto) {
-        const bool ayuda = vista == Vista::Ayuda;
-        EXPECT_EQ(picture1->isVisible(), ayuda);
-        EXPECT_EQ(text1->isEnabled(), !ayuda);
-        EXPECT_EQ(action("codificar")->isEnabled(), !ayuda);
-        EXPECT_EQ(action("decodificar")->isEnabled(), !ayuda);
-        for (const char *siempre : {"visible", "invisible", "cerrar"}) {
-            EXPECT_TRUE(action(siempre)->isEnabled()) << siempre;
+    void expectView(View view, const QString &text) {
+        const bool help = view == View::Help;
+        EXPECT_EQ(picture1->isVisible(), help);
+        EXPECT_EQ(text1->isEnabled(), !help);
+        EXPECT_EQ(action("codificar")->isEnabled(), !help);
+        EXPECT_EQ(action("decodificar")->isEnabled(), !help);
+        for (const char *always : {"visible", "invisible", "cerrar"}) {
+            EXPECT_TRUE(action(always)->isEnabled()) << always;
         }
-        EXPECT_EQ(text1->exactText(), texto);
+        EXPECT_EQ(text1->exactText(), text);
         // Either document shows in the area's own font.
         EXPECT_EQ(text1->document()->defaultFont().family(), QStringLiteral("Courier New"));
         EXPECT_DOUBLE_EQ(text1->document()->defaultFont().pointSizeF(), 9.75);
     }
 };
 
-TEST_P(VistaDeAyuda, Transicion) {
+TEST_P(HelpView, Transition) {
     // Lists filled by an earlier encoding, and a message the user is writing.
     text1->setExactText(QStringLiteral("primer mensaje"));
-    const QStringList list1Antes{"primer", " mensa", "je    "};
-    const QStringList list2Antes{"rimerp", "mensa ", "e    j"};
-    const auto fill = [](QListView *list, const QStringList &blocks) {
-        cipher::ListaBloques bloques;
-        for (const QString &b : blocks) {
-            bloques.emplace_back(b.toStdU32String());
+    const QStringList list1Before{"primer", " mensa", "je    "};
+    const QStringList list2Before{"rimerp", "mensa ", "e    j"};
+    const auto fill = [](QListView *list, const QStringList &texts) {
+        cipher::ListaBloques blocks;
+        for (const QString &text : texts) {
+            blocks.emplace_back(text.toStdU32String());
         }
-        static_cast<BlockListModel *>(list->model())->setBlocks(bloques);
+        static_cast<BlockListModel *>(list->model())->setBlocks(blocks);
     };
-    fill(list1, list1Antes);
-    fill(list2, list2Antes);
-    if (GetParam().desde == Vista::Ayuda) {
+    fill(list1, list1Before);
+    fill(list2, list2Before);
+    if (GetParam().from == View::Help) {
         action("visible")->trigger();
     } else {
         text1->setExactText(QStringLiteral("mensaje del usuario\r\n"));
     }
 
-    action(GetParam().elemento)->trigger();
+    action(GetParam().item)->trigger();
 
-    expectView(GetParam().hacia, GetParam().hacia == Vista::Ayuda ? kAyuda : QString());
-    EXPECT_EQ(items(list1), list1Antes);
-    EXPECT_EQ(items(list2), list2Antes);
-    if (GetParam().hacia == Vista::Ayuda) {
+    expectView(GetParam().to, GetParam().to == View::Help ? kHelpText : QString());
+    EXPECT_EQ(items(list1), list1Before);
+    EXPECT_EQ(items(list2), list2Before);
+    if (GetParam().to == View::Help) {
         EXPECT_EQ(picture1->pos(), QPoint(2, 1));
         EXPECT_EQ(picture1->parentWidget(), text1->parentWidget());
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Estados, VistaDeAyuda,
-    testing::Values(CasoTransicion{"trabajo_a_ayuda", Vista::Trabajo, "visible", Vista::Ayuda},
-                    CasoTransicion{"ayuda_a_ayuda_una_sola_vez", Vista::Ayuda, "visible",
-                                   Vista::Ayuda},
-                    CasoTransicion{"ayuda_a_trabajo", Vista::Ayuda, "invisible", Vista::Trabajo},
-                    CasoTransicion{"trabajo_a_trabajo_vacia_el_area", Vista::Trabajo, "invisible",
-                                   Vista::Trabajo}),
-    [](const auto &fila) { return std::string(fila.param.nombre); });
+    States, HelpView,
+    testing::Values(TransitionCase{"work_to_help", View::Work, "visible", View::Help},
+                    TransitionCase{"help_to_help_only_once", View::Help, "visible", View::Help},
+                    TransitionCase{"help_to_work", View::Help, "invisible", View::Work},
+                    TransitionCase{"work_to_work_empties_the_area", View::Work, "invisible",
+                                   View::Work}),
+    cipher::test_support::RowName());
 
-using Ayuda = Form1Test;
+using HelpAndClose = Form1Test;
 
-TEST_F(Ayuda, ElMensajeVuelveConDeshacerTrasVerLaAyuda) {
-    const QString mensaje = QStringLiteral("lo que escribí\r\ncon\nsaltos");
-    text1->setExactText(mensaje);
+TEST_F(HelpAndClose, TheMessageComesBackWithUndoAfterTheHelpView) {
+    const QString message = QStringLiteral("lo que escribí\r\ncon\nsaltos");
+    text1->setExactText(message);
     text1->setFocus();
     text1->moveCursor(QTextCursor::End);
     QTest::keyClicks(text1, QStringLiteral("!"));
@@ -99,10 +103,10 @@ TEST_F(Ayuda, ElMensajeVuelveConDeshacerTrasVerLaAyuda) {
     ASSERT_EQ(text1->exactText(), QString());
     text1->setFocus();
     QTest::keyClick(text1, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(text1->exactText(), mensaje + QStringLiteral("!"));
+    EXPECT_EQ(text1->exactText(), message + QStringLiteral("!"));
 }
 
-TEST_F(Ayuda, OcultarDesdeLaVistaDeTrabajoTambienSeDeshace) {
+TEST_F(HelpAndClose, OcultarAyudaInTheWorkViewIsUndoneToo) {
     text1->setExactText(QStringLiteral("borrador"));
     action("invisible")->trigger();
     ASSERT_EQ(text1->exactText(), QString());
@@ -110,24 +114,24 @@ TEST_F(Ayuda, OcultarDesdeLaVistaDeTrabajoTambienSeDeshace) {
     EXPECT_EQ(text1->exactText(), QStringLiteral("borrador"));
 }
 
-TEST_F(Ayuda, CerrarTerminaElBucleDeEventosSinCerrarLaVentana) {
-    int cierres = 0;
-    struct ContarCierres : QObject {
+TEST_F(HelpAndClose, CerrarEndsTheEventLoopWithoutClosingTheWindow) {
+    int closes = 0;
+    struct CloseCounter : QObject {
         int &n;
-        explicit ContarCierres(int &c)
-            : n(c) {}
+        explicit CloseCounter(int &count)
+            : n(count) {}
         bool eventFilter(QObject *, QEvent *e) override {
             n += e->type() == QEvent::Close;
             return false;
         }
-    } filtro(cierres);
-    window.installEventFilter(&filtro);
+    } counter(closes);
+    window.installEventFilter(&counter);
     QTimer::singleShot(0, [this] { action("cerrar")->trigger(); });
     // Should Cerrar fail to end the loop, this ends it with another code.
     QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
     EXPECT_EQ(QApplication::exec(), 0);
-    EXPECT_EQ(cierres, 0);
-    window.removeEventFilter(&filtro);
+    EXPECT_EQ(closes, 0);
+    window.removeEventFilter(&counter);
 }
 
 } // namespace

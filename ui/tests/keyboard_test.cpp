@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QMenu>
 
+#include <ostream>
+
 namespace {
 
 class FocusThroughHelp : public Form1Test {
@@ -69,6 +71,9 @@ struct RedoKey {
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
 };
+void PrintTo(const RedoKey &row, std::ostream *out) {
+    *out << row.name;
+}
 
 class RedoKeys : public Form1Test, public testing::WithParamInterface<RedoKey> {};
 
@@ -104,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, RedoKeys,
                          testing::Values(RedoKey{"ctrl_y", Qt::Key_Y, Qt::ControlModifier},
                                          RedoKey{"ctrl_shift_z", Qt::Key_Z,
                                                  Qt::ControlModifier | Qt::ShiftModifier}),
-                         [](const auto &row) { return std::string(row.param.name); });
+                         cipher::test_support::RowName());
 
 using ContextMenu = Form1Test;
 

@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {Op::HideHelp, {}, ""},
                   {Op::Undo, {}, encoded(kTyped, kKey)},
                   {Op::Undo, {}, kTyped}}}),
-    [](const auto &row) { return std::string(row.param.name); });
+    cipher::test_support::RowName());
 
 class BusyCursorDuringCommands : public Form1Test {
 protected:

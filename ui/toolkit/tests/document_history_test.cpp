@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What undo keeps of replaced texts: exact texts back and forth, within the bound.
+#include "cipher/tests/support/printers.h"
 #include "ui/toolkit/exact_text_edit.h"
 
 #include <QApplication>
@@ -109,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BoundCase{"FewerStepsThanTheLimitAreAllKept", 10, 0, 4, 30, 4},
                     BoundCase{"DefaultStepLimit", -1, 0, 20, 10,
                               DocumentHistory::kDefaultLimits.steps}),
-    [](const auto &row) { return std::string(row.param.name); });
+    cipher::test_support::RowName());
 
 TEST(HistoryBoundDefault, KeepsAtMostItsByteBudget) {
     ExactTextEdit edit;

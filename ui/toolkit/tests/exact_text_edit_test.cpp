@@ -1,4 +1,5 @@
 // ExactTextEdit: every character set, typed, pasted or dropped reads back exactly.
+#include "cipher/tests/support/printers.h"
 #include "ui/toolkit/exact_text_edit.h"
 #include "ui/toolkit/line_breaks.h"
 
@@ -143,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                             u"\u05D0\uFDD1\n\r") +
                           lone(0xDBFF),
                       9}),
-    [](const testing::TestParamInfo<RoundTripCase> &row) { return row.param.name; });
+    cipher::test_support::RowName());
 
 TEST_F(ExactTextEditTest, ReplaceExactTextOfALongTextWithManyBreaksReadsBackExactly) {
     QString text;
@@ -230,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EnterCase{"ShiftReturn", Qt::Key_Return, Qt::ShiftModifier},
                     EnterCase{"ShiftKeypadEnter", Qt::Key_Enter,
                               Qt::ShiftModifier | Qt::KeypadModifier}),
-    [](const testing::TestParamInfo<EnterCase> &row) { return row.param.name; });
+    cipher::test_support::RowName());
 
 TEST_F(ExactTextEditTest, TypedTextKeepsTheBreaksItCarries) {
     edit.setExactText(units(u"[]"));
@@ -328,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
                                Qt::Key_Backspace, units(u"ab\n")},
                     DeleteCase{"BackspaceRemovesAWholeSurrogatePair", units(u"a\U0001F600\r"), 3,
                                Qt::Key_Backspace, units(u"a\r")}),
-    [](const testing::TestParamInfo<DeleteCase> &row) { return row.param.name; });
+    cipher::test_support::RowName());
 
 TEST_F(ExactTextEditTest, DeletingASelectionAcrossBreaksKeepsTheBreaksAroundIt) {
     const QString text = units(u"ab\rcd\nef\r\ngh\u2029ij");
@@ -483,7 +484,7 @@ INSTANTIATE_TEST_SUITE_P(
                         QByteArray("a\xFF"
                                    "b"),
                         units(u"a\uFFFDb")}),
-    [](const testing::TestParamInfo<OfferedUtf8Case> &row) { return row.param.name; });
+    cipher::test_support::RowName());
 
 // ---------------------------------------------------------------------------------------------
 // Undo history

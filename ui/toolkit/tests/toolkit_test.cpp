@@ -4,6 +4,7 @@
 #include "ui/toolkit/twips.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -13,6 +14,9 @@ struct TwipsCase {
     int dpi;
     int pixels;
 };
+void PrintTo(const TwipsCase &row, std::ostream *out) {
+    *out << row.name;
+}
 
 class Twips : public testing::TestWithParam<TwipsCase> {};
 
