@@ -56,12 +56,7 @@ run_session() {
     # Alt+A opens Archivo with its first command, Codificar, chosen; the key prompt is modal, so
     # the key is typed only once it has the focus.
     xdotool key alt+a Return
-    wait_for 10 find_window '^Clave$' \
-        || fail "$name: Codificar did not ask for the key (no window 'Clave')"
-    xdotool windowactivate --sync "$(head -n 1 "$work/wid")" type --delay 20 '362514'
-    xdotool key Return
-    wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Clave$" >/dev/null' \
-        || fail "$name: the window 'Clave' did not close when the key was accepted"
+    answer_key_prompt 362514 "$name"
 
     # "Hola mundo" padded to 12 characters is the blocks "Hola m" and "undo  "; 362514 reorders
     # them into "lmo Ha" and "d n uo", and interleaving gives the front half of the first, the

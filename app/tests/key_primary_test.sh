@@ -11,11 +11,7 @@ program=$1
 source "$(dirname "$0")/x11_session.sh"
 
 start_x_session
-"$program" >"$work/program.log" 2>&1 &
-pids+=($!)
-wait_for 30 find_window '^Zarvento :: Ulbera$' \
-    || fail "the window 'Zarvento :: Ulbera' did not appear"
-wid=$(head -n 1 "$work/wid")
+start_program "$program"
 
 primary_is() { [ "$(xclip -o -selection primary 2>/dev/null)" = "$1" ]; }
 

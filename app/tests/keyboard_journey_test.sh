@@ -94,13 +94,8 @@ dismiss_message() {
         || fail "the message did not close with Return"
 }
 
-start_program() {
-    "$program" >"$work/program.log" 2>&1 &
-    app=$!
-    pids+=($app)
-    wait_for 30 find_window '^Zarvento :: Ulbera$' \
-        || fail "the window 'Zarvento :: Ulbera' did not appear"
-    wid=$(head -n 1 "$work/wid")
+start_journey() {
+    start_program "$program"
     xdotool windowactivate --sync "$wid"
 }
 
@@ -191,7 +186,7 @@ close_program() {
     [ "$status" -eq 0 ] || fail "the program ended with status $status"
 }
 
-start_program
+start_journey
 run_steps "${journey[@]}"
 sizes=$(sort -u "$work/message-sizes" | wc -l)
 [ "$sizes" -eq 2 ] || fail "the two refusals did not show different messages ($sizes sizes)"
@@ -211,7 +206,7 @@ for desktop in "KDE KDE_SESSION_VERSION=5" GNOME XFCE; do
     read -r name settings <<<"$desktop"
     export XDG_CURRENT_DESKTOP=$name
     [ -z "$settings" ] || export "${settings?}"
-    start_program
+    start_journey
     run_steps "${redo[@]}"
     close_program
     echo "redo with XDG_CURRENT_DESKTOP=$name"

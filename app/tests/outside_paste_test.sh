@@ -11,11 +11,7 @@ program=$1
 source "$(dirname "$0")/x11_session.sh"
 
 start_x_session
-"$program" >"$work/program.log" 2>&1 &
-pids+=($!)
-wait_for 30 find_window '^Zarvento :: Ulbera$' \
-    || fail "the window 'Zarvento :: Ulbera' did not appear"
-wid=$(head -n 1 "$work/wid")
+start_program "$program"
 
 hex() { od -An -v -tx1 "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
 
@@ -62,11 +58,7 @@ paste_and_decode() {
 
     # Archivo > Decodificar is the command under Codificar.
     xdotool windowactivate --sync "$wid" key alt+a Down Return
-    wait_for 10 find_window '^Clave$' || fail "$name: Decodificar did not ask for the key"
-    xdotool windowactivate --sync "$(head -n 1 "$work/wid")" type --delay 20 "$key"
-    xdotool key Return
-    wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Clave$" >/dev/null' \
-        || fail "$name: the window 'Clave' did not close when the key was accepted"
+    answer_key_prompt "$key" "$name"
     area_holds "Decodificar gave" "$work/message"
     echo "$name: pasted and decoded exactly"
 }

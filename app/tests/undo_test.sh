@@ -9,11 +9,7 @@ program=$1
 source "$(dirname "$0")/x11_session.sh"
 
 start_x_session
-"$program" >"$work/program.log" 2>&1 &
-pids+=($!)
-
-wait_for 30 find_window '^Zarvento :: Ulbera$' || fail "the window did not appear"
-wid=$(head -n 1 "$work/wid")
+start_program "$program"
 
 # Succeeds once the text area, copied out whole, holds exactly the expected text.
 holds() {
@@ -36,11 +32,7 @@ from_context_menu() {
 
 xdotool windowactivate --sync "$wid" type --delay 20 'Hola mundo'
 xdotool key alt+a Return
-wait_for 10 find_window '^Clave$' || fail "Codificar did not ask for the key"
-xdotool windowactivate --sync "$(head -n 1 "$work/wid")" type --delay 20 '362514'
-xdotool key Return
-wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Clave$" >/dev/null' \
-    || fail "the key prompt did not close"
+answer_key_prompt 362514
 expect_text 'lmod n uo Ha' "encoding"
 
 xdotool windowactivate --sync "$wid" key ctrl+z

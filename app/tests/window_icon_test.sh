@@ -12,10 +12,7 @@ source "$(dirname "$0")/x11_session.sh"
 
 start_x_session
 
-"$program" >"$work/program.log" 2>&1 &
-pids+=($!)
-wait_for 30 find_window '^Zarvento :: Ulbera$' || fail "the window 'Zarvento :: Ulbera' did not appear"
-wid=$(head -n 1 "$work/wid")
+start_program "$program"
 
 # The property is a list of icons, each its width, its height and then its pixels as ARGB numbers;
 # one line "WIDTH HEIGHT" per icon, followed by its pixels one a line, goes to icons.txt. xprop

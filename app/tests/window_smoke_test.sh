@@ -42,12 +42,7 @@ for row in "${screens[@]}"; do
     start_x_session "$size" "$dpi"
     if [ -n "$scale" ]; then export QT_SCALE_FACTOR=$scale; else unset QT_SCALE_FACTOR; fi
 
-    "$program" >"$work/program.log" 2>&1 &
-    app=$!
-    pids+=($app)
-    wait_for 30 find_window '^Zarvento :: Ulbera$' \
-        || fail "$label: the window 'Zarvento :: Ulbera' did not appear"
-    wid=$(head -n 1 "$work/wid")
+    start_program "$program" "$label"
     wait_for 10 sh -c "xprop -id $wid _NET_FRAME_EXTENTS | grep -q '= '" \
         || fail "$label: the window manager did not frame the window"
     # The window is framed, then laid out again and, where needed, moved: wait until it rests.

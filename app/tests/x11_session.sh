@@ -12,6 +12,13 @@
 #   stop_x_session              ends the X server and openbox that start_x_session started
 #   find_window NAME            succeeds once a visible window's title matches the regular
 #                               expression NAME, leaving the window ids in $work/wid
+#   start_program PROGRAM [WHAT]
+#                               starts PROGRAM, its output in $work/program.log, and returns once
+#                               its window "Zarvento :: Ulbera" shows, with the process id in $app
+#                               and the window id in $wid; WHAT starts the failure message
+#   answer_key_prompt KEY [WHAT]
+#                               once the key prompt "Clave" shows, types KEY into it and accepts
+#                               it, and returns once the prompt has closed
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -67,4 +74,21 @@ stop_x_session() {
 
 find_window() {
     xdotool search --onlyvisible --name "$1" >"$work/wid" 2>/dev/null
+}
+
+start_program() {
+    "$1" >"$work/program.log" 2>&1 &
+    app=$!
+    pids+=($app)
+    wait_for 30 find_window '^Zarvento :: Ulbera$' \
+        || fail "${2:+$2: }the window 'Zarvento :: Ulbera' did not appear"
+    wid=$(head -n 1 "$work/wid")
+}
+
+answer_key_prompt() {
+    wait_for 10 find_window '^Clave$' || fail "${2:+$2: }no key prompt 'Clave' appeared"
+    xdotool windowactivate --sync "$(head -n 1 "$work/wid")" type --delay 20 "$1"
+    xdotool key Return
+    wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Clave$" >/dev/null' \
+        || fail "${2:+$2: }the key prompt 'Clave' did not close when the key was accepted"
 }
