@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key checks and the rearrangement of one block.
 #include "cipher/cipher.h"
 #include "src/reordenacion.h"

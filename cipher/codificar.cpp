@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Encoding: padding, cutting into blocks, and laying the rearranged blocks out as the ciphertext.
 #include "cipher/cipher.h"
 #include "src/reordenacion.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding: taking a ciphertext apart into its items and restoring each one.
 #include "cipher/cipher.h"
 #include "src/reordenacion.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # ulbera_add_test registers every test of the project with CTest, in one of two forms:
 #
 #   ulbera_add_test(NAME SOURCES src... LIBRARIES lib... [GUI] [ENVIRONMENT VAR=value...]

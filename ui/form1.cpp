@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Form1, part one: the controls, the menus and Cerrar, the placement on the screen and the layout
 // rule. Part two, the cipher commands, is form1_cipher_commands.cpp; part three, the help view,
 // form1_help_view.cpp.

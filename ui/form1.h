@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Form1: the program's only window.
 //
 // The text area Text1, where the user writes the message and reads the result; the block lists

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Form1, part two: its cipher commands, Codificar and Decodificar, and the key prompt they share.
 #include "cipher/cipher.h"
 #include "ui/form1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Form1, part three: its help view, Ver Ayuda and Ocultar Ayuda.
 //
 // The help text is shown aside, in place of the user's message, which stays as it is; returning to

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Uses the program as a person would, under strace, and shows that it keeps nothing: it writes or
 # creates no file, opens no internet socket and starts no other program, and leaves no process
 # behind. In a real X server with a window manager it types a message, encodes it with

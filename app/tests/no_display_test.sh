@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Without a display the program says so in one line, with how to run it under a virtual display,
 # and ends with status 1 instead of the toolkit's abort.
 #   no_display_test.sh PROGRAM

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the built program in a real X server with a window manager, on screens of several sizes
 # and scales, and checks that its window appears with the designed caption; that the window, its
 # frame included, lies inside the screen, at the designed client area (673 x 426 pixels at

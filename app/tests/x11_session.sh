@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the tests that start the program in a real X server: sourced, not run.
 #
 # Sourcing it makes a work directory ($work, removed on exit), ends on exit every process whose id

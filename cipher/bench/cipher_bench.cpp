@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Encoding and decoding, each timed against the same data movement without the cipher's
 // arithmetic, and the linear layout against the step-by-step insertion that defines it. Each
 // case and its yardstick run interleaved in the same rounds (interleaved.h); the ratios and

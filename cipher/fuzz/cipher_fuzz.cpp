@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary code points and keys through every cipher operation and traps on the first
 // broken invariant, so that libFuzzer keeps the input that broke it.
 #include "cipher/cipher.h"

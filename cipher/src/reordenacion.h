@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Internal to the cipher library: what a key says, read once per text instead of once per block,
 // and the rearrangements of a block worked out from it. Not part of the library's interface.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cipher/cipher.h"
 #include "cipher/tests/support/code_points.h"
 #include "cipher/tests/support/printers.h"

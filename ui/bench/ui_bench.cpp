@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's cost for whole encode and decode commands, from the key's acceptance to the final
 // state (text, lists, layout and paint of what shows), each against the toolkit's own cost of
 // setting and laying out the same result in a bare QPlainTextEdit; one keystroke into a large

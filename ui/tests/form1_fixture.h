@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A shown Form1 with its controls found by name, as the user sees them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Readable failure output for Qt strings, code point by code point as the cipher's tests print
 // theirs.
 #pragma once

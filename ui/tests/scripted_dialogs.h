@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialogs that answer from a script and remember what they were shown, for driving the
 // window's commands in tests.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BlockListModel: a list of cipher blocks as a Qt item model, for a QListView.
 //
 // The view asks only for the rows it shows, so filling a list with hundreds of thousands of

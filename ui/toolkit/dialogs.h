@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two modal dialogs the window asks for, behind an interface so that tests can script the
 // user's answers. QtDialogs is the real one.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/toolkit/exact_text_edit.h"
 
 #include "ui/toolkit/line_breaks.h"

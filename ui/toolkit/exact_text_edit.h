@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ExactTextEdit: a multi-line plain-text area that gives back every character exactly as it was
 // set, typed, pasted or dropped.
 //

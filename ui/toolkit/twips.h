@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window is designed in twips, 1440 to the inch; the screen works in pixels at its logical
 // DPI (at 96 DPI, 15 twips make a pixel). Every conversion between the two goes through here.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the window's views to PNG files for the documentation, under any Qt platform
 // (offscreen included): the work view with a message, the same message encoded, and the help
 // view.

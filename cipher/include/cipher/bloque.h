@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bloque: a text of at most six code points, held inline so that lists of blocks need no
 // allocation per block.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The block-transposition cipher: keys, block rearrangement, encoding and decoding.
 //
 // Pure standard C++: every function reads only its arguments, keeps no state and is safe to call

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ExactTextEdit: every character set, typed, pasted or dropped reads back exactly.
 #include "cipher/tests/support/printers.h"
 #include "ui/toolkit/exact_text_edit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cipher/tests/support/printers.h"
 #include "ui/toolkit/block_list_model.h"
 #include "ui/toolkit/code_points.h"
