@@ -23,7 +23,9 @@ expect_text() {
 # Chooses the context menu's item at the given place (1 Deshacer, 2 Rehacer).
 from_context_menu() {
     eval "$(xdotool getwindowgeometry --shell "$wid")"
-    xdotool mousemove --sync $((X + 200)) $((Y + 120)) click 3
+    # No --sync: it waits for the pointer to move, and from the second call on it is already there.
+    # The server takes the move before the click either way.
+    xdotool mousemove $((X + 200)) $((Y + 120)) click 3
     sleep 0.3
     local downs=()
     for ((i = 0; i < $1; i++)); do downs+=(Down); done
