@@ -52,6 +52,11 @@ void BlockListView::doItemsLayout() {
     setState(oldState);
 }
 
+void BlockListView::reset() {
+    rows_ = 0;
+    QListView::reset();
+}
+
 QRect BlockListView::rowRect(int row) const {
     if (row < 0 || row >= rows_) {
         return {};
@@ -417,6 +422,9 @@ void BlockListView::paintEvent(QPaintEvent *event) {
 
     for (int row = firstRow; row < rows_ && row * height <= area.bottom(); ++row) {
         const QModelIndex index = rowIndex(row);
+        if (!index.isValid()) {
+            break; // rows removed and not laid out yet
+        }
         option.rect = visualRect(index);
         option.rect.setWidth(std::min(maxWidth, option.rect.width()));
         option.state = state;

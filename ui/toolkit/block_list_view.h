@@ -10,7 +10,9 @@
 //
 // Contract: the constructor sets the settings above, and they must stay as set. Every row is as
 // large as the last one, the rule QListView applies with uniform item sizes; rows are never
-// hidden; the layout runs left to right.
+// hidden; the layout runs left to right. One difference remains: scrolling by the wheel or the
+// scroll bar does not cancel the delayed scroll to an item just clicked, which QListView stops
+// through a timer that only it can reach.
 #pragma once
 
 #include <QListView>
@@ -26,6 +28,8 @@ public:
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     QModelIndex indexAt(const QPoint &point) const override;
     void doItemsLayout() override;
+    // Until the next layout the view shows no rows, as QListView does after a reset.
+    void reset() override;
 
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
