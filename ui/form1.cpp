@@ -5,6 +5,7 @@
 #include "ui/form1.h"
 
 #include "ui/toolkit/block_list_model.h"
+#include "ui/toolkit/block_list_view.h"
 #include "ui/toolkit/dialogs.h"
 #include "ui/toolkit/exact_text_edit.h"
 #include "ui/toolkit/twips.h"
@@ -59,12 +60,12 @@ QIcon applicationIcon() {
 }
 
 QListView *createBlockList(QWidget *parent, const QString &name, BlockListModel *model) {
-    auto *list = new QListView(parent);
+    // A list view that places its rows by arithmetic: a command fills each list with a block
+    // for every six characters, and a QListView would record the place of every one of them.
+    auto *list = new BlockListView(parent);
     list->setObjectName(name);
     list->setModel(model);
     list->setFont(courierNew(12));
-    // One row height for all lets the view skip measuring every block it holds.
-    list->setUniformItemSizes(true);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     return list;
 }

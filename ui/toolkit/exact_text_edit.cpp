@@ -51,6 +51,17 @@ Kind breakOf(const QTextFormat &separatorFormat) {
     return static_cast<Kind>(value);
 }
 
+// Tells the format index of the character at a position with one search of the document's
+// fragments. Qt offers that search to document layouts only; the public route, a block's
+// charFormatIndex, first finds the block's position, which costs as much again, and reading a
+// ciphertext out asks for the format of every one of its line breaks. A layout made for the
+// document but not installed in it reads the document without changing it.
+class FormatProbe final : public QPlainTextDocumentLayout {
+public:
+    using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
+    int formatIndexAt(int position) { return formatIndex(position); }
+};
+
 QStringView breakText(Kind kind) {
     const std::u16string_view text = line_breaks::text(kind);
     return QStringView(text.data(), static_cast<qsizetype>(text.size()));
@@ -373,8 +384,8 @@ QString ExactTextEdit::exactText(int from, int to) const {
         range.setPosition(to, QTextCursor::KeepAnchor);
         raw = range.selectedText();
     }
-    const qsizetype separators = raw.count(QChar(kParagraphSeparator));
-    if (separators == 0) {
+    qsizetype separator = raw.indexOf(QChar(kParagraphSeparator));
+    if (separator < 0) {
         return raw;
     }
 
@@ -383,26 +394,30 @@ QString ExactTextEdit::exactText(int from, int to) const {
     const QList<QTextFormat> formats = doc->allFormats();
     std::vector<Kind> kinds(static_cast<std::size_t>(formats.size()));
     std::transform(formats.cbegin(), formats.cend(), kinds.begin(), breakOf);
+    FormatProbe probe(doc);
+    const auto kindAt = [&](int position) {
+        const int index = probe.formatIndexAt(position);
+        return index >= 0 && static_cast<std::size_t>(index) < kinds.size()
+                   ? kinds[static_cast<std::size_t>(index)]
+                   : Kind::CrLf;
+    };
 
-    QString result;
-    result.reserve(raw.size() + separators);
-    QTextBlock block = doc->findBlock(from);
-    int separator = block.position() + block.length() - 1;
+    // Each separator becomes at most two characters, and the range holds at most one separator
+    // per block.
+    const qsizetype mostSeparators = std::min<qsizetype>(raw.size(), doc->blockCount());
+    QString result(raw.size() + mostSeparators, Qt::Uninitialized);
+    const QChar *source = raw.constData();
+    QChar *out = result.data();
     qsizetype copied = 0;
-    while (separator < to) {
-        const QTextBlock next = block.next();
-        const int index = next.charFormatIndex();
-        const Kind kind = index >= 0 && static_cast<std::size_t>(index) < kinds.size()
-                              ? kinds[static_cast<std::size_t>(index)]
-                              : Kind::CrLf;
-        const qsizetype at = separator - from;
-        result.append(raw.constData() + copied, at - copied);
-        result.append(breakText(kind));
-        copied = at + 1;
-        block = next;
-        separator += block.length();
+    while (separator >= 0) {
+        out = std::copy(source + copied, source + separator, out);
+        const QStringView text = breakText(kindAt(from + static_cast<int>(separator)));
+        out = std::copy(text.begin(), text.end(), out);
+        copied = separator + 1;
+        separator = raw.indexOf(QChar(kParagraphSeparator), copied);
     }
-    result.append(raw.constData() + copied, raw.size() - copied);
+    out = std::copy(source + copied, source + raw.size(), out);
+    result.truncate(out - result.constData());
     return result;
 }
 

@@ -38,8 +38,9 @@
 // stretch of lines whose breaks are of one kind (one in all for a text with CR LF breaks only);
 // replaceExactText fills its fresh document before showing it, so it neither removes the old
 // text nor records it for undo, and the kept document drops its block layouts. exactText()
-// reads the document's raw text once and looks up one format per line. Typing a character
-// costs what it costs in a QPlainTextEdit; nothing here scans the text per keystroke.
+// reads the document's raw text once and looks up the format of each line break in one search
+// of the document's fragments. Typing a character costs what it costs in a QPlainTextEdit;
+// nothing here scans the text per keystroke.
 #pragma once
 
 #include "ui/toolkit/document_history.h"
