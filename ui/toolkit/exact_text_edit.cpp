@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <vector>
 
 // How the text is kept: QTextCursor::insertText turns CR LF, lone CR, lone LF, U+2029, U+FDD0
@@ -133,7 +134,10 @@ void insertExact(QTextCursor &cursor, QStringView text) {
 // by one call, in that kind's format: its characters carry the kind's mark too, which nothing
 // reads (only separators' marks are read, and the cursor drops a mark it would pass on to typed
 // text, see clearInheritedBreakMark). A text whose breaks are all CR LF takes one call.
-void fillExact(QTextDocument &doc, QStringView text) {
+//
+// headIn, if given, runs between two edits: after the first one, which puts in only the first
+// character, break or surrogate pair, and before the rest goes in after it.
+void fillExact(QTextDocument &doc, QStringView text, const std::function<void()> &headIn = {}) {
     const bool undoRedo = doc.isUndoRedoEnabled();
     // Turning undo off clears its history, and the insertion records nothing.
     doc.setUndoRedoEnabled(false);
@@ -154,6 +158,23 @@ void fillExact(QTextDocument &doc, QStringView text) {
             }
         };
         qsizetype stretchStart = 0;
+        if (headIn) {
+            const qsizetype first = nextBreak(text, 0);
+            const Kind firstKind = first < text.size() ? breakAt(text, first).kind : Kind::CrLf;
+            qsizetype head = std::min<qsizetype>(text.size(), 1);
+            if (first == 0) {
+                head = static_cast<qsizetype>(breakAt(text, 0).length);
+            } else if (head == 1 && text.size() > 1 && text[0].isHighSurrogate() &&
+                       text[1].isLowSurrogate()) {
+                head = 2;
+            }
+            // The head is the start of the first stretch, in the same format.
+            insertStretch(0, head, firstKind);
+            cursor.endEditBlock();
+            headIn();
+            cursor.beginEditBlock();
+            stretchStart = head;
+        }
         Kind stretchKind = Kind::CrLf;
         bool anyBreak = false;
         for (qsizetype at = nextBreak(text, 0); at < text.size();) {
@@ -243,18 +264,26 @@ void ExactTextEdit::setExactText(const QString &text) {
 
 void ExactTextEdit::replaceExactText(const QString &text) {
     showOwnText();
-    // Filled before it is shown: nothing is laid out or painted while it fills, and the old
-    // text is neither removed nor recorded.
-    std::unique_ptr<QTextDocument> fresh = newDocument();
-    fillExact(*fresh, text);
+    // The old text is neither removed nor recorded: a fresh document takes its place. It is
+    // shown while still empty and filled there, because showing a filled document makes a
+    // QTextLayout for each of its blocks, while filling a shown one lays out only the blocks
+    // that are painted; so the document that a later command keeps has few layouts to free.
     DocumentHistory::Entry left = leaveOwn();
     QTextDocument &kept = *left.document;
     // What was undone in the old document no longer follows it: this step does.
     kept.clearUndoRedoStacks(QTextDocument::RedoStack);
     // The old document is still shown until showOwn; push keeps it, as the most recent.
     history_.push(std::move(left));
-    showOwn({std::move(fresh), 0, 0});
+    showOwn({newDocument(), 0, 0});
     dropLayouts(kept);
+    {
+        QScopedValueRollback<bool> stepping(stepping_, true);
+        // The widget's cursor goes back to the start while the document holds only the first
+        // character or break, and the rest goes in after it: carried along to the end, moving it
+        // back would lay out the last block, which may hold most of the text.
+        fillExact(*own_, text, [this] { setTextCursor(QTextCursor(own_.get())); });
+    }
+    ensureCursorVisible();
 }
 
 void ExactTextEdit::showAside(const QString &text) {

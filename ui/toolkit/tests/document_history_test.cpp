@@ -174,4 +174,43 @@ TEST(ContextMenu, UndoAndRedoReachKeptDocuments) {
     EXPECT_EQ(edit.exactText(), QStringLiteral("después"));
 }
 
+// A replacement fills the shown document in two edits, split after its first character,
+// break or surrogate pair; whatever the text starts with, it reads back whole, the cursor at
+// the start with nothing selected, and undo gives the text before it.
+struct StartCase {
+    const char *name;
+    std::u16string text;
+};
+
+std::ostream &operator<<(std::ostream &out, const StartCase &row) {
+    return out << row.name;
+}
+
+class ReplacementStart : public testing::TestWithParam<StartCase> {};
+
+TEST_P(ReplacementStart, ReadsBackWholeWithTheCursorAtTheStart) {
+    const QString text = QString::fromStdU16String(GetParam().text);
+    ExactTextEdit edit;
+    edit.setExactText(QStringLiteral("antes\r\nde"));
+    edit.replaceExactText(text);
+    EXPECT_EQ(edit.exactText(), text);
+    EXPECT_EQ(edit.textCursor().position(), 0);
+    EXPECT_FALSE(edit.textCursor().hasSelection());
+    edit.undo();
+    EXPECT_EQ(edit.exactText(), QStringLiteral("antes\r\nde"));
+    edit.redo();
+    EXPECT_EQ(edit.exactText(), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ReplacementStart,
+    testing::Values(StartCase{"Empty", u""}, StartCase{"OneCharacter", u"x"},
+                    StartCase{"CrLfFirst", u"\r\nab\rc\n"},
+                    StartCase{"LoneCrThenParagraphSeparator", u"\r\u2029a\n"},
+                    StartCase{"LfThenLoneCr", u"\n\rb"},
+                    StartCase{"SurrogatePairFirst", u"\U0001F600\r\nz\r"},
+                    StartCase{"LoneHighSurrogateFirst", std::u16string{u'\xD83D', u'a', u'\r'}},
+                    StartCase{"ShortFirstLineLongLast", u"ab\r\n" + std::u16string(5000, u'c')}),
+    cipher::test_support::RowName());
+
 } // namespace
