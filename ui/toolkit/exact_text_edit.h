@@ -38,9 +38,9 @@
 // stretch of lines whose breaks are of one kind (one in all for a text with CR LF breaks only);
 // replaceExactText shows a fresh document and fills it there, so it neither removes the old
 // text nor records it for undo, and only the blocks that are painted get a layout (showing a
-// filled document would make one for every block); the kept document drops its block layouts. exactText()
-// reads the document's raw text once and looks up the format of each line break in one search
-// of the document's fragments. Typing a character costs what it costs in a QPlainTextEdit;
+// filled document would make one for every block); the kept document drops its block layouts.
+// exactText() reads the document's raw text once and looks up the format of each line break in one
+// search of the document's fragments. Typing a character costs what it costs in a QPlainTextEdit;
 // nothing here scans the text per keystroke.
 #pragma once
 
