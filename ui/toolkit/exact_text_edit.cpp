@@ -93,6 +93,19 @@ bool containsBreak(QStringView text) {
     return nextBreak(text, 0) < text.size();
 }
 
+// The format of each kind of separator: the base format, marked with its kind (CR LF unmarked).
+using BreakFormats = std::array<QTextCharFormat, line_breaks::kTable.size()>;
+BreakFormats breakFormats(const QTextCharFormat &base) {
+    BreakFormats formats;
+    for (std::size_t kind = 0; kind < formats.size(); ++kind) {
+        formats[kind] = base;
+        if (static_cast<Kind>(kind) != Kind::CrLf) {
+            formats[kind].setProperty(kBreakProperty, static_cast<int>(kind));
+        }
+    }
+    return formats;
+}
+
 // Inserts text at the cursor, which has no selection. The caller holds an edit block open, so
 // the document lays out and signals once for the whole insertion. One insertText call per run
 // between breaks and one insertBlock per break: insertText would split the runs at the same
@@ -102,13 +115,7 @@ void insertExact(QTextCursor &cursor, QStringView text) {
     QTextCharFormat textFormat = cursor.charFormat();
     textFormat.clearProperty(kBreakProperty);
     const QTextBlockFormat blockFormat = cursor.blockFormat();
-    std::array<QTextCharFormat, line_breaks::kTable.size()> separatorFormats;
-    for (std::size_t kind = 0; kind < separatorFormats.size(); ++kind) {
-        separatorFormats[kind] = textFormat;
-        if (static_cast<Kind>(kind) != Kind::CrLf) {
-            separatorFormats[kind].setProperty(kBreakProperty, static_cast<int>(kind));
-        }
-    }
+    const BreakFormats separatorFormats = breakFormats(textFormat);
 
     const auto insertRun = [&](qsizetype from, qsizetype to) {
         if (to > from) {
@@ -145,12 +152,7 @@ void fillExact(QTextDocument &doc, QStringView text, const std::function<void()>
         QTextCursor cursor(&doc);
         cursor.beginEditBlock();
         doc.clear();
-        std::array<QTextCharFormat, line_breaks::kTable.size()> formats;
-        for (std::size_t kind = 0; kind < formats.size(); ++kind) {
-            if (static_cast<Kind>(kind) != Kind::CrLf) {
-                formats[kind].setProperty(kBreakProperty, static_cast<int>(kind));
-            }
-        }
+        const BreakFormats formats = breakFormats(QTextCharFormat());
         const auto insertStretch = [&](qsizetype from, qsizetype to, Kind kind) {
             if (to > from) {
                 cursor.insertText(QString::fromRawData(text.constData() + from, to - from),
@@ -194,9 +196,6 @@ void fillExact(QTextDocument &doc, QStringView text, const std::function<void()>
     doc.setModified(false);
 }
 
-// Whether QPlainTextEdit inserts the text of this key press as typed text (the rule of Qt's
-// QInputControl::isAcceptableInput): not for Ctrl and Ctrl+Shift, nor for text that starts with
-// a control character other than tab.
 // Redo is Ctrl+Y on some desktops and Ctrl+Shift+Z on others, and Qt's bindings for a platform
 // give it only one of them (on X11 only Ctrl+Shift+Z); users of both kinds meet the area, so
 // both redo everywhere, besides whatever the platform binds.
@@ -209,6 +208,9 @@ bool isRedoKey(const QKeyEvent *event) {
            (event->key() == Qt::Key_Z && modifiers == (Qt::ControlModifier | Qt::ShiftModifier));
 }
 
+// Whether QPlainTextEdit inserts the text of this key press as typed text (the rule of Qt's
+// QInputControl::isAcceptableInput): not for Ctrl and Ctrl+Shift, nor for text that starts with
+// a control character other than tab.
 bool qtTypesText(const QKeyEvent *event) {
     const QString text = event->text();
     if (text.isEmpty()) {
