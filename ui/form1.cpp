@@ -4,11 +4,11 @@
 // form1_help_view.cpp.
 #include "ui/form1.h"
 
-#include "ui/toolkit/block_list_model.h"
-#include "ui/toolkit/block_list_view.h"
-#include "ui/toolkit/dialogs.h"
-#include "ui/toolkit/exact_text_edit.h"
-#include "ui/toolkit/twips.h"
+#include "toolkit/block_list_model.h"
+#include "toolkit/block_list_view.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/exact_text_edit.h"
+#include "toolkit/twips.h"
 
 #include <QApplication>
 #include <QIcon>

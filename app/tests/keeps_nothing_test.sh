@@ -13,7 +13,7 @@
 #   keeps_nothing_test.sh PROGRAM
 set -euo pipefail
 program=$(readlink -f "$1")
-source "$(dirname "$0")/x11_session.sh"
+source "$(dirname "$0")/../../support/x11/x11_session.sh"
 
 start_x_session
 # One trace file per thread and process (-ff), so that no call is split across lines; full paths

@@ -8,7 +8,7 @@
 set -euo pipefail
 program=$1
 icons=$2
-source "$(dirname "$0")/x11_session.sh"
+source "$(dirname "$0")/../../support/x11/x11_session.sh"
 
 start_x_session
 

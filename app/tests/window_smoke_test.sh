@@ -9,7 +9,7 @@
 #   window_smoke_test.sh PROGRAM
 set -euo pipefail
 program=$1
-source "$(dirname "$0")/x11_session.sh"
+source "$(dirname "$0")/../../support/x11/x11_session.sh"
 
 # screen | DPI (also Xft.dpi) | QT_SCALE_FACTOR | device pixels to a pixel | expected client
 # area, or "screen" where the designed window does not fit and is shrunk to the screen

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/toolkit/application.h"
+#include "toolkit/application.h"
 
 #include <QDir>
 #include <QFileInfo>

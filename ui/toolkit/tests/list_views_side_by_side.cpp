@@ -3,8 +3,8 @@
 // blocks, at the block lists' size and font: the real-X test drives both alike and compares
 // their pixels.
 //   list_views_side_by_side ROWS
-#include "ui/toolkit/block_list_model.h"
-#include "ui/toolkit/block_list_view.h"
+#include "toolkit/block_list_model.h"
+#include "toolkit/block_list_view.h"
 
 #include <QApplication>
 #include <QListView>

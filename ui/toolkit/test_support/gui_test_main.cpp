@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // GoogleTest main for every GUI test: one QApplication, in Spanish as the program runs.
-#include "ui/toolkit/application.h"
+#include "toolkit/application.h"
 
 #include <QTemporaryFile>
 
