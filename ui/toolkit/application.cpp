@@ -69,8 +69,7 @@ QString runtimeFolder() {
     return QDir::tempPath() + QStringLiteral("/runtime-") + name;
 }
 
-} // namespace
-
+// Installs Qt's Spanish translation into the running application, if the system has it.
 void installSpanishTranslation(QApplication &app) {
     auto *translator = new QTranslator(&app);
     if (translator->load(QLocale(QLocale::Spanish), QStringLiteral("qt"), QStringLiteral("_"),
@@ -80,6 +79,8 @@ void installSpanishTranslation(QApplication &app) {
         delete translator;
     }
 }
+
+} // namespace
 
 std::unique_ptr<QApplication> createApplication(int &argc, char **argv) {
     QApplication::setApplicationName(QStringLiteral("Ulbera"));
