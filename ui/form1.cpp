@@ -49,11 +49,12 @@ QFont courierNew(double points) {
     return font;
 }
 
-// The square application icon at every size it is drawn at (ui/resources/make-icons): the window
-// frame, the task bar and the window switcher each take the size they show, unscaled.
+// The square application icon at every size it is drawn at (ui/resources/icon-sizes, which the
+// build gives as ULBERA_ICON_SIZES): the window frame, the task bar and the window switcher each
+// take the size they show, unscaled.
 QIcon applicationIcon() {
     QIcon icon;
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    for (const int size : {ULBERA_ICON_SIZES}) {
         icon.addFile(QStringLiteral(":/ulbera/icons/ulbera-%1.png").arg(size), QSize(size, size));
     }
     return icon;
