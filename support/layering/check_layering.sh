@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds each layering probe and checks that it reaches the header it must reach, or fails on
 # exactly the header it must miss; then checks that no source of the project climbs out of its
-# folder with an include of "../", which no include folder could stop.
+# folder with an include of "../", which no include folder could stop, and that no script outside
+# app/ sources one of app/.
 #   check_layering.sh BUILD_DIR PROBES_FILE SOURCE_DIR
 # PROBES_FILE has one probe a line: TARGET REACHES|MISSES HEADER.
 set -euo pipefail
@@ -41,8 +42,19 @@ if [ -n "$climbing" ]; then
     failures=$((failures + 1))
 fi
 
+# The scripts' side of the same rule: what the program's tests share lies in support/, and no
+# script outside app/ sources one of app/.
+reaching=$(cd "$source" && grep -rn -E '^[[:space:]]*(source|\.)[[:space:]].*app/' \
+    --include='*.sh' cipher support ui || true)
+if [ -n "$reaching" ]; then
+    echo "FAIL: scripts outside app/ that source one of app/; share it from support/ instead:" >&2
+    echo "$reaching" | sed 's/^/  /' >&2
+    failures=$((failures + 1))
+fi
+
 if [ "$failures" -ne 0 ]; then
     echo "layering: $failures failures among $count probes and the include scan" >&2
     exit 1
 fi
-echo "layering: all $count probes hold, and no include climbs out of its folder"
+echo "layering: all $count probes hold, no include climbs out of its folder and no script" \
+    "outside app/ sources one of app/"
