@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/allocator.h"
+#include "allocator/allocator.h"
+#include "toolkit/application.h"
 #include "ui/form1.h"
-#include "ui/toolkit/application.h"
 
 int main(int argc, char *argv[]) {
     allocator::keepFreedMemoryForTheNextCommand();

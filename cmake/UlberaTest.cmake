@@ -15,10 +15,33 @@
 #
 # A relative SCRIPT path is taken from the calling directory. TIMEOUT defaults to 600 seconds.
 # Nothing is registered when ULBERA_BUILD_TESTS is off.
+#
+# Every test runs as on a machine with no login session, without XDG_RUNTIME_DIR, and with a
+# temporary folder of its own in the build (TMPDIR, test-tmp/<name>) that no other test or run on
+# the machine shares. A runtime folder that a test makes there and leaves behind fails the fixture
+# test test_folder_check, which runs after them all, also when only some tests are chosen.
 include_guard(GLOBAL)
 
 if(ULBERA_BUILD_TESTS)
     find_package(GTest REQUIRED)
+    set(ULBERA_TEST_FOLDER "${CMAKE_BINARY_DIR}/test-tmp")
+    set(ULBERA_TEST_NAMES "${CMAKE_BINARY_DIR}/test-names.txt")
+    foreach(mode setup check)
+        add_test(NAME test_folder_${mode}
+                 COMMAND "${CMAKE_COMMAND}" -DFOLDER=${ULBERA_TEST_FOLDER}
+                         -DNAMES=${ULBERA_TEST_NAMES} -DMODE=${mode}
+                         -P "${CMAKE_CURRENT_LIST_DIR}/UlberaTestFolder.cmake")
+    endforeach()
+    set_tests_properties(test_folder_setup PROPERTIES FIXTURES_SETUP test_folder)
+    set_tests_properties(test_folder_check PROPERTIES FIXTURES_CLEANUP test_folder)
+
+    # The names of every test, written once the whole project has registered its tests.
+    function(ulbera_write_test_names)
+        get_property(names GLOBAL PROPERTY ulbera_test_names)
+        list(JOIN names "\n" lines)
+        file(CONFIGURE OUTPUT "${ULBERA_TEST_NAMES}" CONTENT "${lines}\n" @ONLY)
+    endfunction()
+    cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL ulbera_write_test_names)
 endif()
 
 function(ulbera_add_test name)
@@ -58,8 +81,11 @@ function(ulbera_add_test name)
         add_test(NAME ${name} COMMAND ${name})
     endif()
 
-    if(environment)
-        set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
-    endif()
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    set_property(GLOBAL APPEND PROPERTY ulbera_test_names ${name})
+    list(APPEND environment "TMPDIR=${ULBERA_TEST_FOLDER}/${name}")
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "${environment}"
+        ENVIRONMENT_MODIFICATION "XDG_RUNTIME_DIR=unset:"
+        FIXTURES_REQUIRED test_folder
+        TIMEOUT ${ARG_TIMEOUT})
 endfunction()

@@ -4,11 +4,11 @@
 // form1_help_view.cpp.
 #include "ui/form1.h"
 
-#include "ui/toolkit/block_list_model.h"
-#include "ui/toolkit/block_list_view.h"
-#include "ui/toolkit/dialogs.h"
-#include "ui/toolkit/exact_text_edit.h"
-#include "ui/toolkit/twips.h"
+#include "toolkit/block_list_model.h"
+#include "toolkit/block_list_view.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/exact_text_edit.h"
+#include "toolkit/twips.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -49,11 +49,12 @@ QFont courierNew(double points) {
     return font;
 }
 
-// The square application icon at every size it is drawn at (ui/resources/make-icons): the window
-// frame, the task bar and the window switcher each take the size they show, unscaled.
+// The square application icon at every size it is drawn at (ui/resources/icon-sizes, which the
+// build gives as ULBERA_ICON_SIZES): the window frame, the task bar and the window switcher each
+// take the size they show, unscaled.
 QIcon applicationIcon() {
     QIcon icon;
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    for (const int size : {ULBERA_ICON_SIZES}) {
         icon.addFile(QStringLiteral(":/ulbera/icons/ulbera-%1.png").arg(size), QSize(size, size));
     }
     return icon;

@@ -11,7 +11,7 @@
 #   keyboard_journey_test.sh PROGRAM
 set -euo pipefail
 program=$1
-source "$(dirname "$0")/x11_session.sh"
+source "$(dirname "$0")/../../support/x11/x11_session.sh"
 
 start_x_session
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"

@@ -6,7 +6,7 @@
 #   undo_test.sh PROGRAM
 set -euo pipefail
 program=$1
-source "$(dirname "$0")/x11_session.sh"
+source "$(dirname "$0")/../../support/x11/x11_session.sh"
 
 start_x_session
 start_program "$program"

@@ -4,11 +4,14 @@
 # hands to the window manager, panels and window switchers (_NET_WM_ICON): the square application
 # icon at every size it is drawn at, each one the drawing rendered for that size, not a scaled or
 # letterboxed picture.
-#   window_icon_test.sh PROGRAM ICON_FOLDER    ICON_FOLDER holds ulbera-<size>.png
+#   window_icon_test.sh PROGRAM RESOURCES
+# RESOURCES is ui/resources: icon-sizes lists the sizes, and icons/ holds ulbera-<size>.png.
 set -euo pipefail
 program=$1
-icons=$2
-source "$(dirname "$0")/x11_session.sh"
+icons=$2/icons
+mapfile -t icon_sizes < <(grep -E '^[0-9]+$' "$2/icon-sizes")
+[ ${#icon_sizes[@]} -gt 0 ] || { echo "FAIL: no sizes in $2/icon-sizes" >&2; exit 1; }
+source "$(dirname "$0")/../../support/x11/x11_session.sh"
 
 start_x_session
 
@@ -29,13 +32,14 @@ awk '{
 }' "$work/property" >"$work/icons.txt" || fail "the window's list of icons is cut short"
 sizes=$(awk 'NF == 2 { printf "%sx%s ", $1, $2 }' "$work/icons.txt")
 echo "window icon: ${sizes% }"
-[ "$sizes" = "16x16 22x22 24x24 32x32 48x48 64x64 128x128 256x256 " ] ||
+expected=$(for size in "${icon_sizes[@]}"; do printf '%sx%s ' "$size" "$size"; done)
+[ "$sizes" = "$expected" ] ||
     fail "the window does not give the square icon at each size: $(head -c 200 "$work/property")"
 
 # Each size shows its own rendering. The window system gets the pixels through the toolkit's
 # premultiplied form, which rounds the colour of faint pixels, so the colours are compared as they
 # are drawn, weighted by their alpha: within one step of the PNG's, as alpha is.
-for size in 16 22 24 32 48 64 128 256; do
+for size in "${icon_sizes[@]}"; do
     awk -v size="$size" 'NF == 2 { taking = ($1 == size); next } taking' "$work/icons.txt" \
         >"$work/window-$size.txt"
     convert "$icons/ulbera-$size.png" -depth 8 rgba:- | od -An -v -tu1 |

@@ -9,7 +9,7 @@
 #   window_smoke_test.sh PROGRAM
 set -euo pipefail
 program=$1
-source "$(dirname "$0")/x11_session.sh"
+source "$(dirname "$0")/../../support/x11/x11_session.sh"
 
 # screen | DPI (also Xft.dpi) | QT_SCALE_FACTOR | device pixels to a pixel | expected client
 # area, or "screen" where the designed window does not fit and is shrunk to the screen
@@ -20,15 +20,20 @@ screens=(
     "1280x800|192||2|screen"
 )
 
-# Text1 lies at the client area's top-left corner, black inside its one-pixel frame; below it the
-# window's grey shows. Prints the first and last black rows of a column near the right edge.
+# Where the X server knows a place, it is asked: the window's place and size (xwininfo) and the
+# frame's extents around it (_NET_FRAME_EXTENTS), in read_geometry below. The menu bar and the
+# text area are widgets that Qt draws inside that one X window (it has no child windows), so the
+# server knows neither where the client area below the menu bar begins nor where Text1 lies; only
+# the window's pixels show it. Text1 lies at the client area's top-left corner, black inside its
+# one-pixel frame; below it the window's grey shows. Prints the first and last black rows of a
+# column near the right edge.
 text_rows() { # WINDOW WIDTH HEIGHT
     import -window "$1" "$work/window.png"
     convert "$work/window.png" -crop "1x${3}+$(($2 - 60))+0" +repage txt:- |
         awk -F'[,:]' '/#000000/ { if (first == "") first = $2; last = $2 } END { print first, last }'
 }
 
-# The client window's place and size, and the frame's extents around it.
+# The client window's place and size, and the frame's extents around it, from the X server.
 read_geometry() { # WINDOW
     eval "$(xwininfo -id "$1" | awk -F: '
         /Absolute upper-left X/ { print "X=" $2 } /Absolute upper-left Y/ { print "Y=" $2 }

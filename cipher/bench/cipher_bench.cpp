@@ -3,10 +3,10 @@
 // arithmetic, and the linear layout against the step-by-step insertion that defines it. Each
 // case and its yardstick run interleaved in the same rounds (interleaved.h); the ratios and
 // whether they meet their goals are printed as they are measured.
-#include "app/allocator.h"
-#include "cipher/bench/interleaved.h"
+#include "allocator/allocator.h"
+#include "bench_support/interleaved.h"
 #include "cipher/cipher.h"
-#include "cipher/tests/support/reference.h"
+#include "cipher_test_support/reference.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

@@ -2,8 +2,8 @@
 // Feeds arbitrary code points and keys through every cipher operation and traps on the first
 // broken invariant, so that libFuzzer keeps the input that broke it.
 #include "cipher/cipher.h"
-#include "cipher/tests/support/code_points.h"
-#include "cipher/tests/support/reference.h"
+#include "cipher_test_support/code_points.h"
+#include "cipher_test_support/reference.h"
 
 #include <algorithm>
 #include <cstddef>

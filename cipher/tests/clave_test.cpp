@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cipher/cipher.h"
-#include "cipher/tests/support/code_points.h"
-#include "cipher/tests/support/printers.h"
+#include "cipher_test_support/code_points.h"
+#include "cipher_test_support/printers.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cipher/cipher.h"
-#include "cipher/tests/support/code_points.h"
-#include "cipher/tests/support/printers.h"
-#include "cipher/tests/support/reference.h"
+#include "cipher_test_support/code_points.h"
+#include "cipher_test_support/printers.h"
+#include "cipher_test_support/reference.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -4,13 +4,13 @@
 // setting and laying out the same result in a bare QPlainTextEdit; one keystroke into a large
 // ciphertext against the same keystroke in the bare editor; and, with --memory, the resident
 // memory over a hundred commands. Runs under any Qt platform, offscreen included.
-#include "../tests/scripted_dialogs.h"
-#include "app/allocator.h"
-#include "cipher/bench/interleaved.h"
+#include "allocator/allocator.h"
+#include "bench_support/interleaved.h"
 #include "cipher/cipher.h"
+#include "toolkit/application.h"
+#include "toolkit/exact_text_edit.h"
+#include "toolkit_test_support/scripted_dialogs.h"
 #include "ui/form1.h"
-#include "ui/toolkit/application.h"
-#include "ui/toolkit/exact_text_edit.h"
 
 #include <QAction>
 #include <QApplication>

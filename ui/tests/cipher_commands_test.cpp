@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "form1_fixture.h"
-#include "scripted_dialogs.h"
+#include "toolkit_test_support/scripted_dialogs.h"
 
 #include <QApplication>
 #include <QInputDialog>

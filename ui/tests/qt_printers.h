@@ -3,7 +3,7 @@
 // theirs.
 #pragma once
 
-#include "cipher/tests/support/code_points.h"
+#include "cipher_test_support/code_points.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 // Undo and redo through commands, typing and the help view give back exact texts, in order.
 #include "cipher/cipher.h"
 #include "form1_fixture.h"
-#include "scripted_dialogs.h"
+#include "toolkit_test_support/scripted_dialogs.h"
 
 #include <QApplication>
 #include <QCursor>

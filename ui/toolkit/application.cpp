@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/toolkit/application.h"
+#include "toolkit/application.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -69,8 +69,7 @@ QString runtimeFolder() {
     return QDir::tempPath() + QStringLiteral("/runtime-") + name;
 }
 
-} // namespace
-
+// Installs Qt's Spanish translation into the running application, if the system has it.
 void installSpanishTranslation(QApplication &app) {
     auto *translator = new QTranslator(&app);
     if (translator->load(QLocale(QLocale::Spanish), QStringLiteral("qt"), QStringLiteral("_"),
@@ -80,6 +79,8 @@ void installSpanishTranslation(QApplication &app) {
         delete translator;
     }
 }
+
+} // namespace
 
 std::unique_ptr<QApplication> createApplication(int &argc, char **argv) {
     QApplication::setApplicationName(QStringLiteral("Ulbera"));

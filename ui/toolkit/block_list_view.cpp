@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/toolkit/block_list_view.h"
+#include "toolkit/block_list_view.h"
 
 #include <QEvent>
 #include <QHoverEvent>

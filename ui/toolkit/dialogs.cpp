@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/toolkit/dialogs.h"
+#include "toolkit/dialogs.h"
 
 #include <QInputDialog>
 #include <QLabel>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/toolkit/document_history.h"
+#include "toolkit/document_history.h"
 
 #include <utility>
 

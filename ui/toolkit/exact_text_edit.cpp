@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/toolkit/exact_text_edit.h"
+#include "toolkit/exact_text_edit.h"
 
-#include "ui/toolkit/line_breaks.h"
-#include "ui/toolkit/mime_text.h"
+#include "line_breaks.h"
+#include "mime_text.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>

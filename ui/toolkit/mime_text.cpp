@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/toolkit/mime_text.h"
+#include "mime_text.h"
 
-#include "ui/toolkit/x11_selection.h"
+#include "x11_selection.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

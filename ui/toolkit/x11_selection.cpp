@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/toolkit/x11_selection.h"
+#include "x11_selection.h"
 
 #include <chrono>
 #include <cstdint>

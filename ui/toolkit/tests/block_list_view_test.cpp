@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // BlockListView against QListView itself: the same model, size and font in both, and the same
 // answers, keys, clicks, scrolling and pixels.
-#include "ui/toolkit/block_list_model.h"
-#include "ui/toolkit/block_list_view.h"
+#include "toolkit/block_list_model.h"
+#include "toolkit/block_list_view.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What undo keeps of replaced texts: exact texts back and forth, within the bound.
-#include "cipher/tests/support/printers.h"
-#include "ui/toolkit/exact_text_edit.h"
+#include "cipher_test_support/printers.h"
+#include "toolkit/exact_text_edit.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

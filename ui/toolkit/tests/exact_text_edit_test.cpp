@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ExactTextEdit: every character set, typed, pasted or dropped reads back exactly.
-#include "cipher/tests/support/printers.h"
-#include "ui/toolkit/exact_text_edit.h"
-#include "ui/toolkit/line_breaks.h"
+#include "cipher_test_support/printers.h"
+#include "line_breaks.h"
+#include "toolkit/exact_text_edit.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

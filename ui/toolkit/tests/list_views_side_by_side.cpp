@@ -3,8 +3,9 @@
 // blocks, at the block lists' size and font: the real-X test drives both alike and compares
 // their pixels.
 //   list_views_side_by_side ROWS
-#include "ui/toolkit/block_list_model.h"
-#include "ui/toolkit/block_list_view.h"
+#include "toolkit/application.h"
+#include "toolkit/block_list_model.h"
+#include "toolkit/block_list_view.h"
 
 #include <QApplication>
 #include <QListView>
@@ -13,7 +14,7 @@
 #include <string>
 
 int main(int argc, char **argv) {
-    QApplication app(argc, argv);
+    auto app = createApplication(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1000;
     BlockListModel model;
     cipher::ListaBloques blocks;

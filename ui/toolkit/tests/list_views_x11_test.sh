@@ -6,7 +6,7 @@
 #   list_views_x11_test.sh SIDE_BY_SIDE_PROGRAM
 set -euo pipefail
 program=$1
-source "$(dirname "$0")/../../../app/tests/x11_session.sh"
+source "$(dirname "$0")/../../../support/x11/x11_session.sh"
 
 start_x_session
 "$program" 1000 >"$work/program.log" 2>&1 &

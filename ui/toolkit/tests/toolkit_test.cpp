@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cipher/tests/support/printers.h"
-#include "ui/toolkit/block_list_model.h"
-#include "ui/toolkit/code_points.h"
-#include "ui/toolkit/twips.h"
+#include "cipher_test_support/printers.h"
+#include "toolkit/block_list_model.h"
+#include "toolkit/code_points.h"
+#include "toolkit/twips.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// GoogleTest main for every GUI test: one QApplication, in Spanish as the program runs.
-#include "ui/toolkit/application.h"
+// GoogleTest main for every GUI test: one QApplication, made as the program makes its own, so in
+// Spanish and leaving no runtime folder behind.
+#include "toolkit/application.h"
 
 #include <QTemporaryFile>
 
@@ -17,7 +18,6 @@ int main(int argc, char **argv) {
         screens.flush();
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
     }
-    QApplication app(argc, argv);
-    installSpanishTranslation(app);
+    auto app = createApplication(argc, argv);
     return RUN_ALL_TESTS();
 }

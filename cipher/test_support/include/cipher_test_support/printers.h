@@ -4,7 +4,7 @@
 #pragma once
 
 #include "cipher/bloque.h"
-#include "cipher/tests/support/code_points.h"
+#include "cipher_test_support/code_points.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Starting the toolkit for the program.
+// Starting the toolkit: the one way the program, its tests and its tools make their application.
 #pragma once
 
 #include <QApplication>
@@ -13,6 +13,3 @@
 // It leaves nothing behind in any session: without a D-Bus session bus it starts none (the
 // program then runs without one), and a runtime folder that the toolkit makes at start is removed.
 std::unique_ptr<QApplication> createApplication(int &argc, char **argv);
-
-// Installs Qt's Spanish translation into the running application, if the system has it.
-void installSpanishTranslation(QApplication &app);

@@ -5,7 +5,7 @@
 // It looks and behaves as a QListView in list mode with uniform item sizes (one column, top to
 // bottom, no wrapping, static items, scrolling per item), and it is one, so that accessibility
 // and code that looks for the lists by type see a QListView. What differs is the cost of a model
-// reset: QListView records the place of every row (some 12 ms for 333,334 rows); this view
+// reset: QListView records the place of every row (docs/performance.md has the figures); this view
 // places a row by arithmetic, so laying it out costs the same for any number of rows.
 //
 // Contract: the constructor sets the settings above, and they must stay as set. Every row is as

@@ -4,7 +4,7 @@
 // A command on a few million characters allocates some tens of megabytes for a moment: the text
 // read out, its code points, the ciphertext, the block lists. By default glibc maps each buffer
 // above its threshold fresh from the kernel and returns it when freed, so every command pays the
-// page faults for all its memory anew, which costs as much as the cipher itself. Raising both
+// page faults for all its memory anew (docs/performance.md has what that costs). Raising both
 // thresholds lets freed memory stay in the process for the next command, up to kKeptFree bytes
 // of it; the price is that much more resident memory after a large command. main() and the
 // benchmarks call this, so that what is measured is what runs.

@@ -3,7 +3,7 @@
 // window's commands in tests.
 #pragma once
 
-#include "ui/toolkit/dialogs.h"
+#include "toolkit/dialogs.h"
 
 #include <QStringList>
 

@@ -7,7 +7,7 @@
 // which every command is given. All of the program's state lives in these controls.
 #pragma once
 
-#include "ui/toolkit/dialogs.h"
+#include "toolkit/dialogs.h"
 
 #include <QMainWindow>
 

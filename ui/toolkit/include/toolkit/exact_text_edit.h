@@ -44,7 +44,7 @@
 // nothing here scans the text per keystroke.
 #pragma once
 
-#include "ui/toolkit/document_history.h"
+#include "toolkit/document_history.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
