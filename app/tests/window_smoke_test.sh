@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the built program in a real X server with a window manager, on screens of several sizes
 # and scales, and checks that its window appears with the designed caption; that the window, its
-# frame included, lies inside the screen, at the designed client area (673 x 426 pixels at
-# 96 DPI, twice that at twice the scale) where that fits and shrunk to the screen where it does
+# frame included (the window manager's frame window, as the X server has it), lies inside the
+# screen, at the designed client area (673 x 426 pixels at 96 DPI, that many times the scale in
+# device pixels at a scale or DPI above) where that fits and shrunk to the screen where it does
 # not; that the text area is laid out at start exactly as after a resize back to the same size;
 # and that closing it from the window manager, as a user would, ends the program cleanly.
 #   window_smoke_test.sh PROGRAM
@@ -12,12 +13,24 @@ program=$1
 source "$(dirname "$0")/x11_session.sh"
 
 # screen | DPI (also Xft.dpi) | QT_SCALE_FACTOR | device pixels to a pixel | expected client
-# area, or "screen" where the designed window does not fit and is shrunk to the screen
+# area, or "screen" where the designed window does not fit and is shrunk to the screen. Where a
+# pixel is not a whole number of device pixels, every measure is rounded, and the window may lie
+# a few device pixels short of the screen's edges.
 screens=(
     "1280x800|96||1|673x426"
     "1600x1200|96|2|2|1346x852"
+    "1600x1200|96|1.5|1.5|1010x639"
     "1600x1200|192||2|1346x852"
+    "1920x1080|96|2|2|1346x852"
+    "1920x1080|96|1.5|1.5|1010x639"
+    "1920x1080|192||2|1346x852"
+    "2560x1440|96|2|2|1346x852"
+    "2560x1440|96|1.5|1.5|1010x639"
+    "2560x1440|192||2|1346x852"
+    "1280x800|96|1.5|1.5|1010x639"
+    "1366x768|144||1.5|1010x639"
     "1280x800|192||2|screen"
+    "1024x768|96|1.75|1.75|screen"
 )
 
 # Text1 lies at the client area's top-left corner, black inside its one-pixel frame; below it the
@@ -28,13 +41,28 @@ text_rows() { # WINDOW WIDTH HEIGHT
         awk -F'[,:]' '/#000000/ { if (first == "") first = $2; last = $2 } END { print first, last }'
 }
 
-# The client window's place and size, and the frame's extents around it.
+# Prints the place and size of an X window, as the server has it: X Y WIDTH HEIGHT.
+window_geometry() { # WINDOW
+    xwininfo -id "$1" | awk -F: '/Absolute upper-left X/ { x = $2 } /Absolute upper-left Y/ { y = $2 }
+        /^ *Width/ { w = $2 } /^ *Height/ { h = $2 } END { print x + 0, y + 0, w + 0, h + 0 }'
+}
+
+# The client window's place and size; the frame's extents around it, as the window manager
+# declares them; and the place and size of the window manager's frame window, the client's parent.
 read_geometry() { # WINDOW
-    eval "$(xwininfo -id "$1" | awk -F: '
-        /Absolute upper-left X/ { print "X=" $2 } /Absolute upper-left Y/ { print "Y=" $2 }
-        /^ *Width/ { print "WIDTH=" $2 } /^ *Height/ { print "HEIGHT=" $2 }' | tr -d ' ')"
+    read -r X Y WIDTH HEIGHT <<<"$(window_geometry "$1")"
     read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS |
         sed 's/.*= //; s/,/ /g')
+    local parent
+    parent=$(xwininfo -id "$1" -tree | awk '/Parent window id:/ { print $4 }')
+    [ "$parent" != "$(xwininfo -root | awk '/Window id:/ { print $4 }')" ] ||
+        fail "the window has no frame window"
+    read -r FRAME_X FRAME_Y FRAME_WIDTH FRAME_HEIGHT <<<"$(window_geometry "$parent")"
+}
+
+# Whether the ratio of device pixels to a pixel is a whole number.
+whole() { # RATIO
+    [ "${1%.*}" = "$1" ]
 }
 
 for row in "${screens[@]}"; do
@@ -58,26 +86,37 @@ for row in "${screens[@]}"; do
     done
 
     screen_width=${size%x*} screen_height=${size#*x}
-    frame="$((X - left)),$((Y - top)) $((WIDTH + left + right))x$((HEIGHT + top + bottom))"
-    if [ $((X - left)) -lt 0 ] || [ $((Y - top)) -lt 0 ] ||
-        [ $((X + WIDTH + right)) -gt "$screen_width" ] ||
-        [ $((Y + HEIGHT + bottom)) -gt "$screen_height" ]; then
+    frame="$FRAME_X,$FRAME_Y ${FRAME_WIDTH}x$FRAME_HEIGHT"
+    # The frame window is where the window manager says the frame lies.
+    [ "$frame" = "$((X - left)),$((Y - top)) $((WIDTH + left + right))x$((HEIGHT + top + bottom))" ] ||
+        fail "$label: the frame window ($frame) is not where the frame's extents put it"
+    if [ "$FRAME_X" -lt 0 ] || [ "$FRAME_Y" -lt 0 ] ||
+        [ $((FRAME_X + FRAME_WIDTH)) -gt "$screen_width" ] ||
+        [ $((FRAME_Y + FRAME_HEIGHT)) -gt "$screen_height" ]; then
         fail "$label: the window ($frame) reaches past the screen"
     fi
 
     read -r first_black last_black <<<"$(text_rows "$wid" "$WIDTH" "$HEIGHT")"
     [ -n "$first_black" ] || fail "$label: the text area was not found in the window"
-    # Its first black row, less its frame, is where the client area begins.
-    client_height=$((HEIGHT - (first_black - ratio)))
-    if [ "$client" = screen ]; then
+    if whole "$ratio"; then
         # Within the rounding of a frame of odd device pixels to whole pixels of the window's.
-        if [ $((WIDTH + left + right)) -lt $((screen_width - 2 * ratio)) ] ||
-            [ $((HEIGHT + top + bottom)) -lt $((screen_height - 2 * ratio)) ]; then
+        short=$((2 * ratio)) off_by=0
+    else
+        # Every measure is rounded, and the window is kept up to three pixels inside the screen.
+        short=$(awk "BEGIN { print int(5 * $ratio + 0.999) }") off_by=1
+    fi
+    # Its first black row, less its one-pixel frame, is where the client area begins.
+    client_height=$(awk "BEGIN { print int($HEIGHT - ($first_black - $ratio) + 0.5) }")
+    if [ "$client" = screen ]; then
+        if [ "$FRAME_WIDTH" -lt $((screen_width - short)) ] ||
+            [ "$FRAME_HEIGHT" -lt $((screen_height - short)) ]; then
             fail "$label: the window ($frame) was not fitted to the screen"
         fi
     else
-        [ "${WIDTH}x${client_height}" = "$client" ] ||
+        width_off=$((WIDTH - ${client%x*})) height_off=$((client_height - ${client#*x}))
+        if [ ${width_off#-} -gt $off_by ] || [ ${height_off#-} -gt $off_by ]; then
             fail "$label: the client area is ${WIDTH}x${client_height}, not $client"
+        fi
     fi
 
     # A resize away and back to the same size lays the window out as it was at start.
