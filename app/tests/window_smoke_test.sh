@@ -1,21 +1,23 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the built program in a real X server with a window manager, on screens of several sizes
-# and scales, and checks that its window appears with the designed caption; that the window, its
-# frame included (the window manager's frame window, as the X server has it), lies inside the
-# screen, at the designed client area (673 x 426 pixels at 96 DPI, that many times the scale in
-# device pixels at a scale or DPI above) where that fits and shrunk to the screen where it does
-# not; that the text area is laid out at start exactly as after a resize back to the same size;
-# and that closing it from the window manager, as a user would, ends the program cleanly.
+# and scales, some with a panel, and checks that its window appears with the designed caption;
+# that the window, its frame included (the window manager's frame window, as the X server has
+# it), lies inside the screen's available area, at the designed client area (673 x 426 pixels at
+# 96 DPI, that many times the scale in device pixels at a scale or DPI above) where that fits and
+# shrunk to that area where it does not; that the text area is laid out at start exactly as after
+# a resize back to the same size; and that closing it from the window manager, as a user would,
+# ends the program cleanly.
 #   window_smoke_test.sh PROGRAM
 set -euo pipefail
 program=$1
 source "$(dirname "$0")/x11_session.sh"
 
 # screen | DPI (also Xft.dpi) | QT_SCALE_FACTOR | device pixels to a pixel | expected client
-# area, or "screen" where the designed window does not fit and is shrunk to the screen. Where a
-# pixel is not a whole number of device pixels, every measure is rounded, and the window may lie
-# a few device pixels short of the screen's edges.
+# area, or "screen" where the designed window does not fit and is shrunk to the screen's
+# available area | pixels a panel keeps at the bottom of the screen. Where a pixel is not a whole
+# number of device pixels, every measure is rounded, and the window may lie a few device pixels
+# short of the available area's edges.
 screens=(
     "1280x800|96||1|673x426"
     "1600x1200|96|2|2|1346x852"
@@ -31,6 +33,9 @@ screens=(
     "1366x768|144||1.5|1010x639"
     "1280x800|192||2|screen"
     "1024x768|96|1.75|1.75|screen"
+    "1920x1080|96|2|2|1346x852|48"
+    "1366x768|96|1.5|1.5|1010x639|40"
+    "1280x800|192||2|screen|48"
 )
 
 # Text1 lies at the client area's top-left corner, black inside its one-pixel frame; below it the
@@ -66,9 +71,17 @@ whole() { # RATIO
 }
 
 for row in "${screens[@]}"; do
-    IFS='|' read -r size dpi scale ratio client <<<"$row"
+    IFS='|' read -r size dpi scale ratio client panel <<<"$row"
+    panel=${panel:-0}
     label="screen $size at $dpi dpi${scale:+, scale $scale}"
-    start_x_session "$size" "$dpi"
+    [ "$panel" = 0 ] || label+=", a panel of $panel pixels"
+    start_x_session "$size" "$dpi" "$panel"
+    # The available area, as the window manager announces it: the screen less the panel.
+    screen_width=${size%x*} screen_height=${size#*x}
+    area_height=$((screen_height - panel))
+    read -r area < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g' | cut -d' ' -f1-4)
+    [ "$area" = "0 0 $screen_width $area_height" ] ||
+        fail "$label: the available area is $area, not 0 0 $screen_width $area_height"
     if [ -n "$scale" ]; then export QT_SCALE_FACTOR=$scale; else unset QT_SCALE_FACTOR; fi
 
     start_program "$program" "$label"
@@ -85,15 +98,14 @@ for row in "${screens[@]}"; do
         read_geometry "$wid"
     done
 
-    screen_width=${size%x*} screen_height=${size#*x}
     frame="$FRAME_X,$FRAME_Y ${FRAME_WIDTH}x$FRAME_HEIGHT"
     # The frame window is where the window manager says the frame lies.
     [ "$frame" = "$((X - left)),$((Y - top)) $((WIDTH + left + right))x$((HEIGHT + top + bottom))" ] ||
         fail "$label: the frame window ($frame) is not where the frame's extents put it"
     if [ "$FRAME_X" -lt 0 ] || [ "$FRAME_Y" -lt 0 ] ||
         [ $((FRAME_X + FRAME_WIDTH)) -gt "$screen_width" ] ||
-        [ $((FRAME_Y + FRAME_HEIGHT)) -gt "$screen_height" ]; then
-        fail "$label: the window ($frame) reaches past the screen"
+        [ $((FRAME_Y + FRAME_HEIGHT)) -gt "$area_height" ]; then
+        fail "$label: the window ($frame) reaches past the available area"
     fi
 
     read -r first_black last_black <<<"$(text_rows "$wid" "$WIDTH" "$HEIGHT")"
@@ -109,7 +121,7 @@ for row in "${screens[@]}"; do
     client_height=$(awk "BEGIN { print int($HEIGHT - ($first_black - $ratio) + 0.5) }")
     if [ "$client" = screen ]; then
         if [ "$FRAME_WIDTH" -lt $((screen_width - short)) ] ||
-            [ "$FRAME_HEIGHT" -lt $((screen_height - short)) ]; then
+            [ "$FRAME_HEIGHT" -lt $((area_height - short)) ]; then
             fail "$label: the window ($frame) was not fitted to the screen"
         fi
     else
