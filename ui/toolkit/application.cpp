@@ -99,7 +99,14 @@ QString proportionalFamily() {
 void keepInterfaceFontProportional() {
     QString family;
     const auto keepProportional = [&family](QFont font, const char *className) {
-        if (!QFontInfo(font).fixedPitch()) {
+        // A fixed-pitch family that was asked for by name, as a user may choose one for the
+        // whole desktop, is kept: only a stand-in chosen for a family that is missing, or for
+        // a generic name, is replaced.
+        const QFontInfo resolved(font);
+        const bool typewriter = font.styleHint() == QFont::TypeWriter ||
+                                font.styleHint() == QFont::Monospace ||
+                                font.family().compare(u"monospace", Qt::CaseInsensitive) == 0;
+        if (!resolved.fixedPitch() || typewriter || resolved.family() == font.family()) {
             return;
         }
         if (family.isEmpty()) {

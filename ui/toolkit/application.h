@@ -17,6 +17,7 @@ std::unique_ptr<QApplication> createApplication(int &argc, char **argv);
 // Installs Qt's Spanish translation into the running application, if the system has it.
 void installSpanishTranslation(QApplication &app);
 
-// Where the toolkit's interface font is of fixed pitch, replaces it with a proportional family of
-// the same size, for the menus, dialogs and every control that asks for no font of its own.
+// Where the toolkit's interface font stands in for a family or a generic name that the system
+// cannot give, and is of fixed pitch, replaces it with a proportional family of the same size, for
+// the menus, dialogs and every control that asks for no font of its own.
 void keepInterfaceFontProportional();

@@ -46,6 +46,26 @@ TEST_F(InterfaceFont, MenusAndDialogsAreDrawnInAProportionalFont) {
         << QFontInfo(QApplication::font()).family().toStdString();
 }
 
+TEST_F(InterfaceFont, AFixedPitchFamilyChosenByNameIsKept) {
+    const QFont chosen = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("Liberation Mono"), 10));
+    keepInterfaceFontProportional();
+    const QFontInfo resolved(QApplication::font());
+    QApplication::setFont(chosen);
+    EXPECT_EQ(resolved.family(), QStringLiteral("Liberation Mono"));
+}
+
+TEST_F(InterfaceFont, AMissingFamilyGetsAProportionalStandIn) {
+    const QFont chosen = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("Cantarell"), 11));
+    keepInterfaceFontProportional();
+    const QFontInfo resolved(QApplication::font());
+    const double points = QApplication::font().pointSizeF();
+    QApplication::setFont(chosen);
+    EXPECT_FALSE(resolved.fixedPitch()) << resolved.family().toStdString();
+    EXPECT_EQ(points, 11);
+}
+
 TEST_F(InterfaceFont, AskedForTypewriterFontsStayFixedPitch) {
     QFont courier(QStringLiteral("Courier New"));
     courier.setStyleHint(QFont::TypeWriter);
