@@ -204,9 +204,7 @@ void Form1::placeOnScreen() {
 void Form1::keepInsideAvailableArea() {
     const QRect area =
         screen()->availableGeometry() - roundingAllowance(screen()->devicePixelRatio());
-    const QWindow *native = windowHandle();
-    const QRect frame = native ? native->frameGeometry() : frameGeometry();
-    marginsKeptInside_ = native ? native->frameMargins() : QMargins();
+    const QRect frame = windowHandle() ? windowHandle()->frameGeometry() : frameGeometry();
     const QSize fitted = frame.size().boundedTo(area.size());
     const QPoint topLeft(
         std::clamp(frame.left(), area.left(), area.left() + area.width() - fitted.width()),
@@ -230,15 +228,17 @@ void Form1::showEvent(QShowEvent *event) {
 bool Form1::eventFilter(QObject *watched, QEvent *event) {
     // A window manager frames the window between its first show and its first exposure, which
     // changes the outer size without any resize of the window itself, and so without a Resize.
-    // Some make the frame known only after that exposure, when they move the window into it: the
-    // window is kept inside the screen again whenever its frame's margins change, which a move of
-    // the user's never does.
+    // Some make the frame known only after that exposure, when they move the window into it:
+    // the window is kept inside the screen again once, when the frame's margins arrive.
     if (watched == windowHandle() && isVisible()) {
         if (event->type() == QEvent::Expose && !exposed_) {
             exposed_ = true;
             keepInsideAvailableArea();
-        } else if ((event->type() == QEvent::Expose || event->type() == QEvent::Move) && exposed_ &&
-                   windowHandle()->frameMargins() != marginsKeptInside_) {
+            frameAwaited_ = windowHandle()->frameMargins().isNull();
+        } else if (frameAwaited_ &&
+                   (event->type() == QEvent::Expose || event->type() == QEvent::Move) &&
+                   !windowHandle()->frameMargins().isNull()) {
+            frameAwaited_ = false;
             keepInsideAvailableArea();
         }
         if (event->type() == QEvent::Expose && outerSize() != laidOutFor_) {

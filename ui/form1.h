@@ -66,8 +66,8 @@ private:
     QSize laidOutFor_;
     // Whether the window has been exposed, and so framed, since it was first shown.
     bool exposed_ = false;
-    // The frame's margins when the window was last kept inside the available area.
-    QMargins marginsKeptInside_;
+    // Whether the window manager had not yet made the frame known at the first exposure.
+    bool frameAwaited_ = false;
 
     ExactTextEdit *Text1 = nullptr;
     QListView *List1 = nullptr;

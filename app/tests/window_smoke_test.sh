@@ -65,6 +65,20 @@ read_geometry() { # WINDOW
     read -r FRAME_X FRAME_Y FRAME_WIDTH FRAME_HEIGHT <<<"$(window_geometry "$parent")"
 }
 
+# Waits, five seconds at most, until the window's place, size and text area stay as they are
+# from one look to the next, and leaves its geometry read.
+rest() { # WINDOW
+    local previous= now
+    read_geometry "$1"
+    for _ in $(seq 50); do
+        now="$X $Y $WIDTH $HEIGHT $FRAME_X $FRAME_Y $(text_rows "$1" "$WIDTH" "$HEIGHT")"
+        [ "$now" = "$previous" ] && break
+        previous=$now
+        sleep 0.1
+        read_geometry "$1"
+    done
+}
+
 # Whether the ratio of device pixels to a pixel is a whole number.
 whole() { # RATIO
     [ "${1%.*}" = "$1" ]
@@ -88,15 +102,7 @@ for row in "${screens[@]}"; do
     wait_for 10 sh -c "xprop -id $wid _NET_FRAME_EXTENTS | grep -q '= '" \
         || fail "$label: the window manager did not frame the window"
     # The window is framed, then laid out again and, where needed, moved: wait until it rests.
-    read_geometry "$wid"
-    previous=
-    for _ in $(seq 50); do
-        now="$X $Y $WIDTH $HEIGHT $(text_rows "$wid" "$WIDTH" "$HEIGHT")"
-        [ "$now" = "$previous" ] && break
-        previous=$now
-        sleep 0.1
-        read_geometry "$wid"
-    done
+    rest "$wid"
 
     frame="$FRAME_X,$FRAME_Y ${FRAME_WIDTH}x$FRAME_HEIGHT"
     # The frame window is where the window manager says the frame lies.
@@ -147,6 +153,26 @@ for row in "${screens[@]}"; do
         "after the resize"
     [ "$after" = "$at_start" ] ||
         fail "$label: the text area takes rows $at_start at start and $after afterwards"
+
+    # Maximised from its title bar (a double click in openbox), the window stays maximised, though
+    # its frame's margins change; restored, it goes back to where it was.
+    read_geometry "$wid"
+    restored="$FRAME_X,$FRAME_Y ${FRAME_WIDTH}x$FRAME_HEIGHT"
+    xdotool mousemove --sync $((FRAME_X + FRAME_WIDTH / 2)) $((FRAME_Y + top / 2)) \
+        click --repeat 2 --delay 80 1
+    wait_for 10 sh -c "xprop -id $wid _NET_WM_STATE | grep -q MAXIMIZED_HORZ" ||
+        fail "$label: a double click on the title bar did not maximise the window"
+    rest "$wid"
+    xprop -id "$wid" _NET_WM_STATE | grep -q 'MAXIMIZED_VERT, _NET_WM_STATE_MAXIMIZED_HORZ' ||
+        fail "$label: the window did not stay maximised: $(xprop -id "$wid" _NET_WM_STATE)"
+    xdotool mousemove --sync $((FRAME_X + FRAME_WIDTH / 2)) $((FRAME_Y + top / 2)) \
+        click --repeat 2 --delay 80 1
+    wait_for 10 sh -c "! xprop -id $wid _NET_WM_STATE | grep -q MAXIMIZED" ||
+        fail "$label: a second double click on the title bar did not restore the window"
+    rest "$wid"
+    [ "$FRAME_X,$FRAME_Y ${FRAME_WIDTH}x$FRAME_HEIGHT" = "$restored" ] ||
+        fail "$label: restored, the window is at $FRAME_X,$FRAME_Y ${FRAME_WIDTH}x$FRAME_HEIGHT," \
+            "not $restored"
 
     # Closing from the window manager (Alt+F4 in openbox) ends the program. Now and then, after
     # the resizes above, openbox misses the first press of a key it grabs (seen about once in
