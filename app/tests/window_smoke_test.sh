@@ -6,8 +6,8 @@
 # it), lies inside the screen's available area, at the designed client area (673 x 426 pixels at
 # 96 DPI, that many times the scale in device pixels at a scale or DPI above) where that fits and
 # shrunk to that area where it does not; that the text area is laid out at start exactly as after
-# a resize back to the same size; and that closing it from the window manager, as a user would,
-# ends the program cleanly.
+# a resize back to the same size; that the window manager can maximise and restore it; and that
+# closing it from the window manager, as a user would, ends the program cleanly.
 #   window_smoke_test.sh PROGRAM
 set -euo pipefail
 program=$1
@@ -120,7 +120,8 @@ for row in "${screens[@]}"; do
         # Within the rounding of a frame of odd device pixels to whole pixels of the window's.
         short=$((2 * ratio)) off_by=0
     else
-        # Every measure is rounded, and the window is kept up to three pixels inside the screen.
+        # Every measure is rounded: the window is kept up to three pixels inside the area, and
+        # its shrunk size is rounded once more on each side.
         short=$(awk "BEGIN { print int(5 * $ratio + 0.999) }") off_by=1
     fi
     # Its first black row, less its one-pixel frame, is where the client area begins.
