@@ -19,6 +19,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 
 // The logo and the icon live in the ui library's resources, which a static library must register
 // itself.
@@ -69,6 +70,19 @@ QListView *createBlockList(QWidget *parent, const QString &name, BlockListModel 
     list->setFont(courierNew(12));
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     return list;
+}
+
+// How far inside the available area the frame is kept. Where a pixel is a whole number of device
+// pixels, positions and sizes in pixels are exact. Elsewhere each of them is rounded from the
+// device's pixels, by up to half a pixel: the frame's far edge, the sum of its place, its size
+// and its margin, may lie up to one and a half pixels further out than it reads, the area's far
+// edge half a pixel further in, and the place the window is moved to is rounded once more; its
+// near edge, its place less its margin, up to a pixel further out.
+QMargins roundingAllowance(qreal devicePixelRatio) {
+    if (devicePixelRatio == std::floor(devicePixelRatio)) {
+        return {};
+    }
+    return {1, 1, 2, 2};
 }
 
 } // namespace
@@ -189,7 +203,8 @@ void Form1::placeOnScreen() {
 }
 
 void Form1::keepInsideAvailableArea() {
-    const QRect area = screen()->availableGeometry();
+    const QRect area =
+        screen()->availableGeometry() - roundingAllowance(screen()->devicePixelRatio());
     const QRect frame = windowHandle() ? windowHandle()->frameGeometry() : frameGeometry();
     const QSize fitted = frame.size().boundedTo(area.size());
     const QPoint topLeft(
@@ -214,12 +229,20 @@ void Form1::showEvent(QShowEvent *event) {
 bool Form1::eventFilter(QObject *watched, QEvent *event) {
     // A window manager frames the window between its first show and its first exposure, which
     // changes the outer size without any resize of the window itself, and so without a Resize.
-    if (watched == windowHandle() && event->type() == QEvent::Expose && isVisible()) {
-        if (!exposed_) {
+    // Some make the frame known only after that exposure, when they move the window into it:
+    // the window is kept inside the screen again once, when the frame's margins arrive.
+    if (watched == windowHandle() && isVisible()) {
+        if (event->type() == QEvent::Expose && !exposed_) {
             exposed_ = true;
             keepInsideAvailableArea();
+            frameAwaited_ = windowHandle()->frameMargins().isNull();
+        } else if (frameAwaited_ &&
+                   (event->type() == QEvent::Expose || event->type() == QEvent::Move) &&
+                   !windowHandle()->frameMargins().isNull()) {
+            frameAwaited_ = false;
+            keepInsideAvailableArea();
         }
-        if (outerSize() != laidOutFor_) {
+        if (event->type() == QEvent::Expose && outerSize() != laidOutFor_) {
             layOutControls();
         }
     }

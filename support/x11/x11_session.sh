@@ -5,11 +5,12 @@
 # is added to the pids array, and defines:
 #   fail MESSAGE...             prints the message and the program's log ($work/program.log), exits 1
 #   wait_for SECONDS COMMAND... retries the command every 0.1 s until it succeeds; 1 if it never did
-#   start_x_session [SIZE [DPI]]
+#   start_x_session [SIZE [DPI [PANEL]]]
 #                               starts Xvfb (SIZE pixels, 1280x800 unless given; DPI dots per inch,
 #                               96 unless given, and then also as Xft.dpi, as desktops set it; no
 #                               TCP) and openbox, exports DISPLAY, and returns once openbox manages
-#                               windows
+#                               windows; with PANEL, openbox keeps that many pixels at the bottom
+#                               of the screen out of the available area, as a panel there would
 #   stop_x_session              ends the X server and openbox that start_x_session started
 #   find_window NAME            succeeds once a visible window's title matches the regular
 #                               expression NAME, leaving the window ids in $work/wid
@@ -44,7 +45,7 @@ wait_for() {
 }
 
 start_x_session() {
-    local size=${1:-1280x800} dpi=${2:-96}
+    local size=${1:-1280x800} dpi=${2:-96} panel=${3:-0}
     rm -f "$work/display"
     Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi "$dpi" -nolisten tcp 3>"$work/display" \
         >"$work/xvfb.log" 2>&1 &
@@ -54,7 +55,12 @@ start_x_session() {
     export DISPLAY=":$(cat "$work/display")"
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    # openbox's own configuration, but for the margin that stands for the panel.
+    sed "/<margins>/,/<\/margins>/ s|<bottom>[0-9]*</bottom>|<bottom>$panel</bottom>|" \
+        /etc/xdg/openbox/rc.xml >"$work/openbox-rc.xml"
+    grep -q "<bottom>$panel</bottom>" "$work/openbox-rc.xml" ||
+        fail "openbox's configuration has no bottom margin to set"
+    openbox --sm-disable --config-file "$work/openbox-rc.xml" >"$work/openbox.log" 2>&1 &
     openbox_pid=$!
     pids+=($openbox_pid)
     # openbox announces itself (_NET_SUPPORTING_WM_CHECK) before it has loaded its theme, and a

@@ -3,6 +3,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -69,6 +72,28 @@ QString runtimeFolder() {
     return QDir::tempPath() + QStringLiteral("/runtime-") + name;
 }
 
+// The toolkit's interface font is the desktop's, or without a desktop's settings fontconfig's
+// sans-serif. fontconfig gives sans-serif the first of the families it prefers for it that is
+// installed, and where none is, the font that best matches the rest of the request: on a system
+// with only the Liberation fonts, whichever its rules do not name among them, that is Liberation
+// Mono. The replacement is Liberation Sans, which the package depends on, or another proportional
+// family that writes Latin.
+QString proportionalFamily() {
+    for (const QString &family : {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                  QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans")}) {
+        if (QFontDatabase::hasFamily(family) && !QFontDatabase::isFixedPitch(family)) {
+            return family;
+        }
+    }
+    for (const QString &family : QFontDatabase::families(QFontDatabase::Latin)) {
+        if (!QFontDatabase::isFixedPitch(family) && !QFontDatabase::isPrivateFamily(family) &&
+            QFontInfo(QFont(family)).family() == family && !QFontInfo(QFont(family)).fixedPitch()) {
+            return family;
+        }
+    }
+    return {};
+}
+
 // Installs Qt's Spanish translation into the running application, if the system has it.
 void installSpanishTranslation(QApplication &app) {
     auto *translator = new QTranslator(&app);
@@ -81,6 +106,36 @@ void installSpanishTranslation(QApplication &app) {
 }
 
 } // namespace
+
+void keepInterfaceFontProportional() {
+    QString family;
+    const auto keepProportional = [&family](QFont font, const char *className) {
+        // A fixed-pitch family that was asked for by name, as a user may choose one for the
+        // whole desktop, is kept: only a stand-in chosen for a family that is missing, or for
+        // a generic name, is replaced.
+        const QFontInfo resolved(font);
+        const bool typewriter = font.styleHint() == QFont::TypeWriter ||
+                                font.styleHint() == QFont::Monospace ||
+                                font.family().compare(u"monospace", Qt::CaseInsensitive) == 0;
+        if (!resolved.fixedPitch() || typewriter || resolved.family() == font.family()) {
+            return;
+        }
+        if (family.isEmpty()) {
+            family = proportionalFamily();
+        }
+        if (!family.isEmpty()) {
+            font.setFamilies({family});
+            font.setStyleHint(QFont::SansSerif);
+            QApplication::setFont(font, className);
+        }
+    };
+    keepProportional(QApplication::font(), nullptr);
+    // The fonts a desktop's settings may give these controls of their own.
+    for (const char *className :
+         {"QMenuBar", "QMenu", "QMenuItem", "QMessageBox", "QLabel", "QPushButton", "QTipLabel"}) {
+        keepProportional(QApplication::font(className), className);
+    }
+}
 
 std::unique_ptr<QApplication> createApplication(int &argc, char **argv) {
     QApplication::setApplicationName(QStringLiteral("Ulbera"));
@@ -106,5 +161,6 @@ std::unique_ptr<QApplication> createApplication(int &argc, char **argv) {
 
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     installSpanishTranslation(*app);
+    keepInterfaceFontProportional();
     return app;
 }

@@ -53,7 +53,8 @@ private:
     void placeOnScreen();
     // Moves the window, frame included, inside the available area of its screen where it
     // reaches past it, and shrinks it to that area where it is larger; a window that lies
-    // inside is left where it is.
+    // inside is left where it is. Counted in the screen's device pixels, the frame lies inside
+    // whatever the scale.
     void keepInsideAvailableArea();
     // The window's size with its frame, as far as the window manager has made it known.
     QSize outerSize() const;
@@ -65,6 +66,8 @@ private:
     QSize laidOutFor_;
     // Whether the window has been exposed, and so framed, since it was first shown.
     bool exposed_ = false;
+    // Whether the window manager had not yet made the frame known at the first exposure.
+    bool frameAwaited_ = false;
 
     ExactTextEdit *Text1 = nullptr;
     QListView *List1 = nullptr;
