@@ -142,7 +142,8 @@ void Form1::createControls() {
     setTabOrder(Text1, List1);
     setTabOrder(List1, List2);
     setTabOrder(List2, Picture1);
-    // The lists keep their place in the tab order, but take no focus, and do not say they could.
+    // The lists keep their place in the tab order, but take no focus and do not say they could;
+    // set after the order, which would leave out a control that takes no focus.
     List1->setFocusPolicy(Qt::NoFocus);
     List2->setFocusPolicy(Qt::NoFocus);
     Text1->setFocus();
