@@ -5,7 +5,6 @@
 #include "ui/form1.h"
 
 #include "toolkit/block_list_model.h"
-#include "toolkit/block_list_view.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/exact_text_edit.h"
 #include "toolkit/twips.h"
@@ -62,13 +61,15 @@ QIcon applicationIcon() {
 }
 
 QListView *createBlockList(QWidget *parent, const QString &name, BlockListModel *model) {
-    // A list view that places its rows by arithmetic: a command fills each list with a block
-    // for every six characters, and a QListView would record the place of every one of them.
-    auto *list = new BlockListView(parent);
+    // The lists lie beneath the text area, where no one sees them, and stay hidden: a hidden
+    // list lays out none of its rows (a command fills each with a block for every six
+    // characters), and is reached neither by the keyboard nor by a screen reader.
+    auto *list = new QListView(parent);
     list->setObjectName(name);
     list->setModel(model);
     list->setFont(courierNew(12));
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->hide();
     return list;
 }
 
@@ -156,6 +157,10 @@ void Form1::createControls() {
     setTabOrder(Text1, List1);
     setTabOrder(List1, List2);
     setTabOrder(List2, Picture1);
+    // The lists keep their place in the tab order, but take no focus and do not say they could;
+    // set after the order, which would leave out a control that takes no focus.
+    List1->setFocusPolicy(Qt::NoFocus);
+    List2->setFocusPolicy(Qt::NoFocus);
     Text1->setFocus();
 }
 

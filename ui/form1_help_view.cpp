@@ -9,7 +9,6 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QListView>
 #include <QTextDocument>
 
 namespace {
@@ -29,13 +28,8 @@ QString textoDeAyuda() {
 
 void Form1::visibleClick() {
     Picture1->show();
-    // Text1 gives up the focus when it is disabled, and Qt would pass it to the next control in
-    // the tab order, a list the user cannot see; the logo is what the help view shows. Tab
-    // passes over the lists while the help view lasts: they keep their place in the tab order,
-    // but would take the focus out of sight.
+    // Text1 gives up the focus when it is disabled; the logo is what the help view shows.
     Picture1->setFocus();
-    List1->setFocusPolicy(Qt::NoFocus);
-    List2->setFocusPolicy(Qt::NoFocus);
     Text1->showAside(textoDeAyuda());
     Text1->setEnabled(false);
     codificar->setEnabled(false);
@@ -51,8 +45,6 @@ void Form1::invisibleClick() {
     Picture1->hide();
     codificar->setEnabled(true);
     decodificar->setEnabled(true);
-    List1->setFocusPolicy(Qt::StrongFocus);
-    List2->setFocusPolicy(Qt::StrongFocus);
     // Back to the work view, the keyboard acts on the text area at once, so that Ctrl+Z brings
     // the message back and typing lands in it, wherever the focus was before.
     Text1->setFocus();

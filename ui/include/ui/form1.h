@@ -3,8 +3,9 @@
 //
 // The text area Text1, where the user writes the message and reads the result; the block lists
 // List1 and List2, which the cipher commands fill and which lie beneath Text1 once the window is
-// laid out; the picture Picture1 with the logo, shown by the help view; and the menu bar through
-// which every command is given. All of the program's state lives in these controls.
+// laid out, hidden, so that neither the keyboard nor a screen reader reaches them; the picture
+// Picture1 with the logo, shown by the help view; and the menu bar through which every command
+// is given. All of the program's state lives in these controls.
 #pragma once
 
 #include "toolkit/dialogs.h"
