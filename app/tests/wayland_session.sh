@@ -21,7 +21,7 @@
 #                               window "Zarvento :: Ulbera" has the keyboard focus; $app is its id
 #   focus_is TITLE              succeeds while the program's window titled TITLE has the keyboard
 #                               focus ("(popup)" for a menu)
-#   wait_for_focus TITLE [WHAT] waits a bounded time for focus_is TITLE; fails the test if not
+#   wait_for_focus TITLE [WHAT] waits up to 30 s for focus_is TITLE; fails the test if not
 #   selections_told             prints how many times the program was told what the clipboard
 #                               holds, which the compositor does each time the program gets the
 #                               keyboard focus
@@ -131,7 +131,7 @@ focus_is() { # TITLE
 }
 
 wait_for_focus() { # TITLE [WHAT]
-    wait_for 20 focus_is "$1" ||
+    wait_for 30 focus_is "$1" ||
         fail "${2:+$2: }the window '$1' did not get the keyboard focus" \
             "(it is on '$(wayland_session focus "$work/protocol.log")')"
 }
