@@ -73,7 +73,7 @@ area_holds() {
 # content type must say sensitive data (0x80) and none of auto-completion, auto-correction and
 # auto-capitalisation (0x7), and the surrounding text must be empty each time.
 check_key_field() { # WHAT
-    key_field_requests Clave >"$work/key-field"
+    text_input_requests Clave >"$work/key-field"
     [ -s "$work/key-field" ] || fail "$1: the key field told the input method nothing"
     local request hint
     while read -r request; do

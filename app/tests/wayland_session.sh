@@ -27,7 +27,7 @@
 #                               keyboard focus
 #   choose_menu_item MENU ITEM  opens the menu whose caption is MENU with its access key and
 #                               chooses the item whose caption is ITEM with Down and Return
-#   key_field_requests TITLE    prints what the program told the input method while its text
+#   text_input_requests TITLE   prints what the program told the input method while its text
 #                               input was on the window titled TITLE (see wayland_session.py)
 #   program_warnings            prints what the program wrote to standard error besides its
 #                               protocol log
@@ -157,6 +157,6 @@ choose_menu_item() { # MENU ITEM
     wayland_session choose-menu-item "$1" "$2" || fail "could not choose '$2' in the menu '$1'"
 }
 
-key_field_requests() { # TITLE
+text_input_requests() { # TITLE
     wayland_session text-input "$work/protocol.log" "$1"
 }
