@@ -140,7 +140,8 @@ paste_and_decode byte-order-mark 213456 '\xef\xbb\xbfab f    cde' 'a\xef\xbb\xbf
 paste_and_decode nul 213456 'bac x    de\x00' 'abcde\x00x     '
 
 choose_menu_item Archivo Cerrar
-wait_for 10 gone "$app" || fail "Cerrar did not end the program"
+# With the accessibility bus up, the toolkit takes its leave of it as the program ends.
+wait_for 30 gone "$app" || fail "Cerrar did not end the program"
 status=0
 wait "$app" || status=$?
 [ "$status" -eq 0 ] || fail "the program ended with status $status"

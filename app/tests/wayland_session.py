@@ -169,7 +169,7 @@ def choose_menu_item(menu, item):
                   if c.getRole() in (pyatspi.ROLE_POPUP_MENU, pyatspi.ROLE_MENU)), None)
     if popup is None:
         raise Failure(f"the menu '{menu}' holds no popup menu")
-    press("+".join(part.lower() for part in keys[0].split("+")))
+    access = "+".join(part.lower() for part in keys[0].split("+"))
 
     def chosen():
         if not states(popup).contains(pyatspi.STATE_SHOWING):
@@ -182,7 +182,14 @@ def choose_menu_item(menu, item):
     captions = [c.name for c in children(popup) if c.getRole() == pyatspi.ROLE_MENU_ITEM]
     if item not in captions:
         raise Failure(f"the menu '{menu}' has no item '{item}', only {captions}")
-    current = wait_for(f"an item of the menu '{menu}' to be chosen", chosen)
+    # Held down until the menu shows, as a person holds a key: the menu opens on the press, and
+    # the compositor gives it the keyboard only while no later key event has come (the serial of
+    # its grab must be the last press); a release that came first would dismiss it at once.
+    subprocess.run(["xdotool", "keydown", access], check=True)
+    try:
+        current = wait_for(f"an item of the menu '{menu}' to be chosen", chosen)
+    finally:
+        subprocess.run(["xdotool", "keyup", access], check=True)
     # Down goes through each item once before it comes back round.
     for _ in captions:
         if current == item:
