@@ -42,7 +42,7 @@ offer() {
     told=$(selections_told)
     wl-copy --foreground --type 'text/plain;charset=utf-8' <"$1" >/dev/null 2>"$work/wl-copy.log" &
     owner=$!
-    pids+=($owner)
+    pids+=("$owner")
     wait_for 10 told_more_than "$told" ||
         fail "the program was not told of wl-copy's text: $(cat "$work/wl-copy.log")"
     wait_for_focus "$main" "after wl-copy"

@@ -93,7 +93,7 @@ EOF
         --socket=wayland-test --config="$work/weston.ini" --log="$work/weston.log" \
         >"$work/weston.out" 2>&1 &
     weston_pid=$!
-    pids+=($weston_pid)
+    pids+=("$weston_pid")
     wait_for 30 test -S "$XDG_RUNTIME_DIR/wayland-test" || fail "weston did not start"
     export WAYLAND_DISPLAY=wayland-test
     wait_for 30 weston_window_shown || fail "weston's window did not appear"
@@ -145,7 +145,7 @@ start_wayland_program() { # PROGRAM
         ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$1" \
         >"$work/program.log" 2>"$work/protocol.log" &
     app=$!
-    pids+=($app)
+    pids+=("$app")
     wait_for_focus 'Zarvento :: Ulbera' "the program's start"
 }
 
