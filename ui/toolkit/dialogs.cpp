@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/dialogs.h"
 
+#include <QEvent>
 #include <QInputDialog>
+#include <QInputMethodQueryEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -29,6 +31,61 @@ int promptWidth(const QLabel &label) {
     const QScreen *screen = label.screen();
     return screen ? std::min(wanted, screen->availableGeometry().width() * 3 / 4) : wanted;
 }
+// What an input method is told of the key field: that what is typed is sensitive, so that it
+// neither learns nor stores it, and that it is not words, so that it neither predicts, corrects
+// nor capitalises it.
+constexpr Qt::InputMethodHints kKeyFieldHints =
+    Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase;
+
+// The platform's input context asks the focused field for the text around the cursor, which it
+// hands to the input method (on Wayland through the compositor, as text-input's surrounding
+// text), whatever the hints say. For the key field it gets none of the key: the surrounding text
+// and the selection are empty, and the positions are those in that empty text. Every other
+// answer, the hints among them, is the field's own, so typing through an input method works.
+class KeyWithheldFromInputMethod final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        auto *field = qobject_cast<QLineEdit *>(watched);
+        if (field == nullptr || event->type() != QEvent::InputMethodQuery) {
+            return false;
+        }
+        auto *query = static_cast<QInputMethodQueryEvent *>(event);
+        const Qt::InputMethodQueries queries = query->queries();
+        for (int bit = 0; bit < 32; ++bit) {
+            const auto what = static_cast<Qt::InputMethodQuery>(int(queries & (1U << bit)));
+            if (what != 0) {
+                query->setValue(what, answer(*field, what));
+            }
+        }
+        query->accept();
+        return true;
+    }
+
+private:
+    static QVariant answer(const QLineEdit &field, Qt::InputMethodQuery what) {
+        switch (what) {
+        case Qt::ImSurroundingText:
+        case Qt::ImCurrentSelection:
+        case Qt::ImTextBeforeCursor:
+        case Qt::ImTextAfterCursor:
+            return QString();
+        case Qt::ImCursorPosition:
+        case Qt::ImAnchorPosition:
+        case Qt::ImAbsolutePosition:
+            return 0;
+        case Qt::ImEnabled: {
+            // As QWidget answers it for a field that does not itself.
+            const QVariant enabled = field.inputMethodQuery(what);
+            return enabled.isValid() ? enabled : QVariant(field.isEnabled());
+        }
+        default:
+            return field.inputMethodQuery(what);
+        }
+    }
+};
 } // namespace
 
 QString QtDialogs::askText(QWidget *parent, const QString &prompt, const QString &title) {
@@ -44,6 +101,13 @@ QString QtDialogs::askText(QWidget *parent, const QString &prompt, const QString
     // the field does none of that and still shows the key as it is typed; like any password
     // field it hides it while it has not the focus and starts afresh when typed into again.
     dialog.setTextEchoMode(QLineEdit::PasswordEchoOnEdit);
+    // The echo mode gives the field these hints, but the dialog replaces its field's hints with
+    // its own once it lays itself out: they are set on both.
+    dialog.setInputMethodHints(kKeyFieldHints);
+    if (auto *field = dialog.findChild<QLineEdit *>()) {
+        field->setInputMethodHints(field->inputMethodHints() | kKeyFieldHints);
+        field->installEventFilter(new KeyWithheldFromInputMethod(field));
+    }
     dialog.setOkButtonText(kOk);
     dialog.setCancelButtonText(kCancel);
     // The prompts are whole sentences: wrap them instead of stretching the dialog off screen.

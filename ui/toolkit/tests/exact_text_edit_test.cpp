@@ -356,6 +356,32 @@ TEST_F(ExactTextEditTest, CopyPutsTheExactSelectionOnTheClipboard) {
     EXPECT_SAME_TEXT(data->text(), units(u"\rb\nc\r\nd\u00A0e\u2028f\u2029"));
 }
 
+// The copy as a platform's clipboard hands it on. Qt's Wayland clipboard adds the text's UTF-8
+// bytes as text/plain;charset=utf-8 before it offers a copy, and writes text/plain from
+// QMimeData::text(), which then reads those bytes back: that must still be every character
+// copied, as the bytes are.
+class CopyingEdit : public ExactTextEdit {
+public:
+    using ExactTextEdit::createMimeDataFromSelection;
+};
+
+TEST(ExactTextEditCopy, TextStaysExactOnceTheUtf8FormIsAdded) {
+    const QString texts[] = {units(u"\uFEFFab f    cde"), units(u"\uFEFF"), units(u"bac x    de\0"),
+                             units(u"a\uFEFFb\r\nc")};
+    for (const QString &text : texts) {
+        SCOPED_TRACE(hex(text));
+        CopyingEdit edit;
+        edit.setExactText(text);
+        edit.selectAll();
+        const std::unique_ptr<QMimeData> data(edit.createMimeDataFromSelection());
+        ASSERT_NE(data, nullptr);
+        data->setData(QStringLiteral("text/plain;charset=utf-8"),
+                      data->data(QStringLiteral("text/plain")));
+        EXPECT_EQ(data->data(QStringLiteral("text/plain;charset=utf-8")), text.toUtf8());
+        EXPECT_SAME_TEXT(data->text(), text);
+    }
+}
+
 TEST_F(ExactTextEditTest, CutPutsTheExactSelectionOnTheClipboardAsOneUndoStep) {
     const QString text = units(u"x\ny\r\nz\rw");
     edit.setExactText(text);

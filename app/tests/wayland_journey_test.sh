@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Uses the built program on a Wayland compositor (weston) as a person does, from the keyboard:
+# a message is typed, encoded with Codificar and decoded with Decodificar, the key typed into the
+# prompt each time; ciphertexts that start with U+FEFF or end with U+0000 are pasted from another
+# Wayland program (wl-copy) and decode exactly; Cerrar ends the program with status 0. After every
+# step the text area is copied out and read by another Wayland program (wl-paste), both as
+# text/plain;charset=utf-8 and as plain text/plain, which must each give its every character.
+# The key prompt's field must tell the input method that the key is sensitive and not to be
+# predicted, and never hand it the key as surrounding text: that is read from the program's own
+# protocol log. The program must start and run without a warning, with its app id.
+#   wayland_journey_test.sh PROGRAM
+set -euo pipefail
+program=$1
+source "$(dirname "$0")/../../support/x11/x11_session.sh"
+source "$(dirname "$0")/wayland_session.sh"
+
+export HOME="$work/home"
+mkdir -m 700 "$HOME"
+unset XDG_CURRENT_DESKTOP KDE_SESSION_VERSION
+start_wayland_session
+start_wayland_program "$program"
+main='Zarvento :: Ulbera'
+
+grep -q 'xdg_toplevel@[0-9]*\.set_app_id("ulbera")' "$work/protocol.log" ||
+    fail "the window's app id is not 'ulbera'"
+[ -z "$(program_warnings)" ] || fail "the program warned as it started"
+
+hex() { od -An -v -tx1 "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
+
+# Whether the process has ended; a child that has not been waited for still shows, as a zombie.
+gone() { ! ps -o stat= -p "$1" | grep -qv Z; }
+
+# offer FILE: wl-copy offers the bytes of the file as text/plain;charset=utf-8 until another
+# program takes the clipboard. Like any client without the keyboard focus, it takes the focus for
+# a moment to set the clipboard; keys typed before the program has it back would be lost. The
+# compositor tells the program what the clipboard holds as it gives the focus back, and that is
+# waited for.
+told_more_than() { [ "$(selections_told)" -gt "$1" ]; }
+offer() {
+    local told
+    told=$(selections_told)
+    wl-copy --foreground --type 'text/plain;charset=utf-8' <"$1" >/dev/null 2>"$work/wl-copy.log" &
+    owner=$!
+    pids+=("$owner")
+    wait_for 10 told_more_than "$told" ||
+        fail "the program was not told of wl-copy's text: $(cat "$work/wl-copy.log")"
+    wait_for_focus "$main" "after wl-copy"
+}
+
+# area_holds WHAT FILE: the program copies out its whole text, which another program must read as
+# the bytes of FILE under both names of plain text.
+area_holds() {
+    printf '<nothing copied>' >"$work/sentinel"
+    offer "$work/sentinel"
+    xdotool key ctrl+a ctrl+c
+    # Until the program has taken the clipboard, wl-copy's text would be read.
+    wait_for 10 gone "$owner" || fail "$1: the program did not take the clipboard"
+    local type
+    for type in 'text/plain;charset=utf-8' text/plain; do
+        wl-paste --no-newline --type "$type" >"$work/area" 2>"$work/wl-paste.log" ||
+            fail "$1: wl-paste could not read $type: $(cat "$work/wl-paste.log")"
+        cmp -s "$work/area" "$2" ||
+            fail "$1: read as $type, the text area holds '$(hex "$work/area")', not '$(hex "$2")'"
+        # wl-paste too takes the focus for a moment. The program has heard that it lost it
+        # before it gave wl-paste the text, so the focus it knows now is the compositor's.
+        wait_for_focus "$main" "after wl-paste"
+    done
+    echo "ok: $1"
+}
+
+# The key field's requests to the input method while the prompt was up: there must be some, each
+# content type must say sensitive data (0x80) and none of auto-completion, auto-correction and
+# auto-capitalisation (0x7), and the surrounding text must be empty each time.
+check_key_field() { # WHAT
+    text_input_requests Clave >"$work/key-field"
+    [ -s "$work/key-field" ] || fail "$1: the key field told the input method nothing"
+    local request hint
+    while read -r request; do
+        case $request in
+            'set_content_type('*)
+                hint=${request#set_content_type(}
+                hint=${hint%%,*}
+                if ((!(hint & 0x80) || (hint & 0x7))); then
+                    fail "$1: the key field's content type is $request: it must be sensitive" \
+                        "(0x80) and neither complete, correct nor capitalise (0x7)"
+                fi
+                ;;
+            'set_surrounding_text("", 0, 0)') ;;
+            *) fail "$1: the key field gave the input method its text: $request" ;;
+        esac
+    done <"$work/key-field"
+    grep -q '^set_content_type(' "$work/key-field" ||
+        fail "$1: the key field never told the input method its content type"
+}
+
+# run_command MENU_ITEM KEY: chooses Archivo's item, types the key into the prompt and accepts it.
+run_command() {
+    choose_menu_item Archivo "$1"
+    wait_for_focus Clave "$1"
+    xdotool type --delay 30 "$2"
+    xdotool key Return
+    wait_for_focus "$main" "$1: after the prompt"
+    check_key_field "$1 with $2"
+}
+
+# "Hola" CR LF "mundo", padded to the blocks "Hola\r\n" and "mundo ". The key 362514 takes
+# characters 3, 6, 2, 5, 1, 4 of each: "l\no\rHa" and "n uomd". Interleaved, the front half of the
+# first, the second whole, then the back half of the first.
+printf 'Hola\r\nmundo' >"$work/message"
+printf 'l\non uomd\rHa' >"$work/ciphertext"
+printf 'Hola\r\nmundo ' >"$work/decoded"
+xdotool type --delay 30 Hola
+xdotool key Return
+xdotool type --delay 30 mundo
+area_holds "typed" "$work/message"
+run_command Codificar 362514
+area_holds "Codificar with 362514" "$work/ciphertext"
+run_command Decodificar 362514
+area_holds "Decodificar with 362514" "$work/decoded"
+
+# paste_and_decode NAME KEY CIPHERTEXT MESSAGE: CIPHERTEXT and MESSAGE are printf formats.
+paste_and_decode() {
+    # shellcheck disable=SC2059
+    printf "$3" >"$work/offered"
+    # shellcheck disable=SC2059
+    printf "$4" >"$work/expected"
+    offer "$work/offered"
+    # Ctrl+A and Ctrl+V put the offered text in place of the whole text.
+    xdotool key ctrl+a ctrl+v
+    area_holds "$1: pasted" "$work/offered"
+    run_command Decodificar "$2"
+    area_holds "$1: decoded" "$work/expected"
+}
+
+# "a<U+FEFF>bcdef" encoded with 213456: its first block "a<U+FEFF>bcde" rearranged is
+# "<U+FEFF>abcde", so the ciphertext starts with U+FEFF, the byte-order mark.
+paste_and_decode byte-order-mark 213456 '\xef\xbb\xbfab f    cde' 'a\xef\xbb\xbfbcdef     '
+# "abcde<NUL>x" encoded with 213456 ends with the NUL of its first block.
+paste_and_decode nul 213456 'bac x    de\x00' 'abcde\x00x     '
+
+choose_menu_item Archivo Cerrar
+# With the accessibility bus up, the toolkit takes its leave of it as the program ends.
+wait_for 30 gone "$app" || fail "Cerrar did not end the program"
+status=0
+wait "$app" || status=$?
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+warnings=$(program_warnings)
+[ -z "$warnings" ] || fail "the program warned: $warnings"
+echo "1 passed, 0 failed"

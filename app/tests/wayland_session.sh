@@ -1,0 +1,162 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Shared by the tests that start the program on a Wayland compositor: sourced after
+# x11_session.sh, not run; it uses that file's $work, pids, fail and wait_for.
+#
+# The compositor is weston, with its X11 back end, as a window in Xvfb: xdotool types into that
+# window, and weston hands the keys on to its Wayland clients. wl-copy and wl-paste (wl-clipboard)
+# stand for other Wayland programs on the clipboard. The program is started on Wayland alone (no
+# DISPLAY), with WAYLAND_DEBUG=1: its standard error is then its protocol log, every request it
+# made and every event it got, from which the test tells which of its windows has the keyboard
+# focus and what it tells the input method. Menus are chosen by caption through the accessibility
+# bus, which Qt serves on Wayland as on X.
+#
+# Defines:
+#   start_wayland_session       starts Xvfb and openbox (start_x_session), weston in them, and a
+#                               session bus with the accessibility bus on it; exports
+#                               WAYLAND_DISPLAY, XDG_RUNTIME_DIR and DBUS_SESSION_BUS_ADDRESS;
+#                               returns once weston takes clients and its window has the X focus
+#   start_wayland_program PROGRAM
+#                               starts PROGRAM on Wayland, its protocol log in $work/protocol.log
+#                               and any other output in $work/program.log, and returns once its
+#                               window "Zarvento :: Ulbera" has the keyboard focus; $app is its id
+#   focus_is TITLE              succeeds while the program's window titled TITLE has the keyboard
+#                               focus ("(popup)" for a menu)
+#   wait_for_focus TITLE [WHAT] waits up to 30 s for focus_is TITLE; fails the test if not
+#   selections_told             prints how many times the program was told what the clipboard
+#                               holds, which the compositor does each time the program gets the
+#                               keyboard focus
+#   choose_menu_item MENU ITEM  opens the menu whose caption is MENU with its access key and
+#                               chooses the item whose caption is ITEM with Down and Return
+#   text_input_requests TITLE   prints what the program told the input method while its text
+#                               input was on the window titled TITLE (see wayland_session.py)
+#   program_warnings            prints what the program wrote to standard error besides its
+#                               protocol log
+# and replaces fail, which then also prints those warnings and the end of the protocol log.
+wayland_helper="$(dirname "${BASH_SOURCE[0]}")/wayland_session.py"
+
+wayland_session() {
+    # pyatspi comes from Debian's package, for Debian's Python: another python3 earlier in PATH
+    # would not find it.
+    /usr/bin/python3 "$wayland_helper" "$@"
+}
+
+bus_has_name() { # NAME
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q 'boolean true'
+}
+
+start_accessibility_bus() {
+    rm -f "$work/session-bus"
+    dbus-daemon --session --nofork --nosyslog --print-address=3 3>"$work/session-bus" \
+        >"$work/session-bus.log" 2>&1 &
+    pids+=($!)
+    wait_for 20 test -s "$work/session-bus" || fail "the session bus (dbus-daemon) did not start"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/session-bus")
+    export DBUS_SESSION_BUS_ADDRESS
+    # Its settings are the test's own, so that nothing of the machine's is read or written.
+    GSETTINGS_BACKEND=memory /usr/libexec/at-spi-bus-launcher >"$work/at-spi-bus.log" 2>&1 &
+    pids+=($!)
+    wait_for 20 bus_has_name org.a11y.Bus || fail "the accessibility bus launcher did not start"
+    # What a screen reader says when it starts; toolkits show themselves on the bus once it is set.
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.freedesktop.DBus.Properties.Set string:org.a11y.Status \
+        string:ScreenReaderEnabled variant:boolean:true >/dev/null ||
+        fail "the accessibility bus did not take ScreenReaderEnabled"
+}
+
+weston_window_shown() {
+    xdotool search --onlyvisible --class '^Weston Compositor$' >"$work/weston-window" 2>/dev/null
+}
+
+start_wayland_session() {
+    start_x_session 1400x1000
+    export XDG_RUNTIME_DIR="$work/runtime"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    # Nothing moves by itself: windows appear, take the focus and close at once, with no fade
+    # during which keys would go astray, and the screen never dims or locks. The input method is
+    # weston's own on-screen keyboard, which it starts by itself; through it the program's text
+    # input is active and its content type and surrounding text are sent.
+    cat >"$work/weston.ini" <<'EOF'
+[core]
+idle-time=0
+
+[shell]
+locking=false
+animation=none
+close-animation=none
+startup-animation=none
+focus-animation=none
+panel-position=none
+background-color=0xff204060
+EOF
+    weston --backend=x11-backend.so --use-pixman --width=1280 --height=900 \
+        --socket=wayland-test --config="$work/weston.ini" --log="$work/weston.log" \
+        >"$work/weston.out" 2>&1 &
+    weston_pid=$!
+    pids+=("$weston_pid")
+    wait_for 30 test -S "$XDG_RUNTIME_DIR/wayland-test" || fail "weston did not start"
+    export WAYLAND_DISPLAY=wayland-test
+    wait_for 30 weston_window_shown || fail "weston's window did not appear"
+    xdotool windowactivate --sync "$(head -n 1 "$work/weston-window")" ||
+        fail "weston's window did not take the X focus"
+    start_accessibility_bus
+}
+
+# weston ends its clients, then itself; the X server must outlive it.
+stop_wayland_session() {
+    if [ -n "${weston_pid:-}" ]; then
+        [ -z "${app:-}" ] || kill "$app" 2>/dev/null || true
+        kill "$weston_pid" 2>/dev/null || true
+        wait "$weston_pid" 2>/dev/null || true
+        weston_pid=
+    fi
+}
+trap 'stop_wayland_session; cleanup' EXIT
+
+program_warnings() {
+    [ -f "$work/protocol.log" ] || return 0
+    grep -v '^\[ *[0-9.]*\] ' "$work/protocol.log" || true
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -s "$work/program.log" ] && sed 's/^/  program: /' "$work/program.log" >&2
+    program_warnings | sed 's/^/  program: /' >&2
+    [ -s "$work/protocol.log" ] && tail -n 30 "$work/protocol.log" | sed 's/^/  protocol: /' >&2
+    exit 1
+}
+
+focus_is() { # TITLE
+    [ "$(wayland_session focus "$work/protocol.log")" = "$1" ]
+}
+
+wait_for_focus() { # TITLE [WHAT]
+    wait_for 30 focus_is "$1" ||
+        fail "${2:+$2: }the window '$1' did not get the keyboard focus" \
+            "(it is on '$(wayland_session focus "$work/protocol.log")')"
+}
+
+start_wayland_program() { # PROGRAM
+    # In a sanitized build, LeakSanitizer is off for the program here: Qt 6.4's Wayland platform
+    # never frees the data of a copy that it put on the clipboard, nor its display's objects at
+    # the end, memory the program cannot free. The X11 tests look for leaks; every other check of
+    # the sanitizers holds here too.
+    env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$1" \
+        >"$work/program.log" 2>"$work/protocol.log" &
+    app=$!
+    pids+=("$app")
+    wait_for_focus 'Zarvento :: Ulbera' "the program's start"
+}
+
+selections_told() {
+    wayland_session selections "$work/protocol.log"
+}
+
+choose_menu_item() { # MENU ITEM
+    wayland_session choose-menu-item "$1" "$2" || fail "could not choose '$2' in the menu '$1'"
+}
+
+text_input_requests() { # TITLE
+    wayland_session text-input "$work/protocol.log" "$1"
+}
