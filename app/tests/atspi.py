@@ -1,0 +1,238 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Reads a program as a screen reader does, through the accessibility bus (AT-SPI, with pyatspi),
+and acts on it as a person does, with the keyboard (xdotool). Used by the real-X tests, through
+atspi_session.sh, which starts the buses; also imported by tests written in Python.
+
+Commands (each waits a bounded time, and exits 1 with a message on standard error when what it
+waits for does not come):
+  ping                        succeeds once the accessibility bus answers
+  choose-menu-item MENU ITEM  opens the menu bar's menu whose caption is MENU with its access key,
+                              moves down it until the item whose caption is ITEM is the one
+                              chosen, and presses Return; prints the keys it pressed
+  dialog-text TITLE           waits for a dialog or alert whose title is TITLE to show, and prints
+                              the text of its labels, one a line
+"""
+
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+# Long enough for a first start on a loaded machine with cold caches, short enough to end a
+# test that waits for something that never comes.
+TIMEOUT = 20.0
+
+
+class Failure(Exception):
+    pass
+
+
+def pump(seconds=0.0):
+    """Lets the bus deliver what it holds (events to listeners), for the given time at least."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while True:
+        while context.iteration(False):
+            pass
+        if time.monotonic() >= deadline:
+            return
+        time.sleep(0.02)
+
+
+def wait_for(what, probe, timeout=TIMEOUT):
+    """Calls probe until it gives something true, which is returned; fails after timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        pump()
+        try:
+            found = probe()
+        except Exception:  # An object that went away while it was read: try again.
+            found = None
+        if found:
+            return found
+        if time.monotonic() >= deadline:
+            raise Failure(f"waited {timeout:.0f} s for {what}")
+        time.sleep(0.05)
+
+
+def keys(*names):
+    subprocess.run(["xdotool", "key", "--clearmodifiers", *names], check=True)
+
+
+def states(accessible):
+    # The states as the program tells them now, not as a cache last heard them.
+    accessible.clear_cache()
+    return accessible.getState()
+
+
+def showing(accessible):
+    return states(accessible).contains(pyatspi.STATE_SHOWING)
+
+
+def children(accessible):
+    return [child for child in accessible if child is not None]
+
+
+def descendants(accessible, depth=12):
+    """Every object below accessible, depth first."""
+    for child in children(accessible):
+        yield child
+        if depth > 0:
+            yield from descendants(child, depth - 1)
+
+
+def applications():
+    return children(pyatspi.Registry.getDesktop(0))
+
+
+def find(root, role, name=None, need_showing=True):
+    """The first object below root of the given role (and name), showing unless told."""
+    for accessible in descendants(root):
+        if accessible.getRole() != role:
+            continue
+        if name is not None and accessible.name != name:
+            continue
+        if need_showing and not showing(accessible):
+            continue
+        return accessible
+    return None
+
+
+def find_anywhere(role, name=None):
+    for application in applications():
+        found = find(application, role, name)
+        if found:
+            return found
+    return None
+
+
+def menu_bar_item(menu):
+    """The menu bar's item whose caption is menu, or None."""
+    for application in applications():
+        for bar in descendants(application):
+            if bar.getRole() != pyatspi.ROLE_MENU_BAR or not showing(bar):
+                continue
+            for item in children(bar):
+                if item.name == menu:
+                    return item
+    return None
+
+
+def access_key(item):
+    """The key that opens the menu bar's item, as xdotool names it ("alt+a"), or ""."""
+    action = item.queryAction()
+    for index in range(action.nActions):
+        # Qt writes it as a key sequence ("Alt+A").
+        binding = action.getKeyBinding(index)
+        if binding:
+            return "+".join(part.lower() for part in binding.split("+"))
+    return ""
+
+
+def popup_of(item):
+    for child in children(item):
+        if child.getRole() in (pyatspi.ROLE_POPUP_MENU, pyatspi.ROLE_MENU):
+            return child
+    return None
+
+
+def open_menu(menu):
+    """Opens the menu by its access key; the popup menu's object, which then shows, and the key."""
+    item = wait_for(f"the menu '{menu}' in a menu bar", lambda: menu_bar_item(menu))
+    key = access_key(item)
+    if not key:
+        raise Failure(f"the menu '{menu}' has no access key")
+    popup = popup_of(item)
+    if popup is None:
+        raise Failure(f"the menu bar's item '{menu}' holds no menu")
+    keys(key)
+    wait_for(f"the menu '{menu}' to open", lambda: showing(popup))
+    return popup, key
+
+
+def menu_items(popup):
+    return [child for child in children(popup) if child.getRole() == pyatspi.ROLE_MENU_ITEM]
+
+
+def current_item(popup):
+    """The caption of the menu's item that Return would choose, or None."""
+    for item in menu_items(popup):
+        state = states(item)
+        if state.contains(pyatspi.STATE_FOCUSED) or state.contains(pyatspi.STATE_SELECTED):
+            return item.name
+    return None
+
+
+def choose_menu_item(menu, item):
+    """Opens the menu and chooses the item by its caption, with Down and Return; the keys."""
+    popup, opener = open_menu(menu)
+    captions = [child.name for child in menu_items(popup)]
+    if item not in captions:
+        keys("Escape")
+        raise Failure(f"the menu '{menu}' has no item '{item}'; it has {captions}")
+    pressed = [opener]
+    # Down visits every item in turn, and comes back round: once per item at most.
+    for _ in range(len(captions) + 1):
+        shown = wait_for(f"an item of the menu '{menu}' to be the chosen one",
+                         lambda: current_item(popup))
+        if shown == item:
+            keys("Return")
+            pressed.append("Return")
+            return pressed
+        keys("Down")
+        pressed.append("Down")
+        wait_for(f"Down to move on from '{shown}' in the menu '{menu}'",
+                 lambda: current_item(popup) not in (None, shown), timeout=5)
+    keys("Escape")
+    raise Failure(f"Down never reached '{item}' in the menu '{menu}' (is it disabled?)")
+
+
+def dialog(title):
+    """The dialog or alert that shows with the given title."""
+    for role in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT):
+        found = find_anywhere(role, title)
+        if found:
+            return found
+    return None
+
+
+def texts_of(accessible):
+    """The text of every label below accessible, as a screen reader reads them."""
+    lines = []
+    for label in descendants(accessible):
+        if label.getRole() == pyatspi.ROLE_LABEL and showing(label):
+            text = label.name
+            if not text:
+                try:
+                    interface = label.queryText()
+                    text = interface.getText(0, interface.characterCount)
+                except NotImplementedError:
+                    text = ""
+            if text:
+                lines.append(text)
+    return lines
+
+
+def main(arguments):
+    command, rest = arguments[0], arguments[1:]
+    if command == "ping":
+        pyatspi.Registry.getDesktop(0).childCount  # Raises when the bus does not answer.
+    elif command == "choose-menu-item" and len(rest) == 2:
+        print(" ".join(choose_menu_item(*rest)))
+    elif command == "dialog-text" and len(rest) == 1:
+        found = wait_for(f"a dialog '{rest[0]}'", lambda: dialog(rest[0]))
+        print("\n".join(wait_for(f"the text of the dialog '{rest[0]}'", lambda: texts_of(found))))
+    else:
+        print(__doc__, file=sys.stderr)
+        return 2
+    return 0
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main(sys.argv[1:] or ["help"]))
+    except Failure as failure:
+        print(f"atspi: {failure}", file=sys.stderr)
+        sys.exit(1)
