@@ -9,6 +9,10 @@ waits for does not come):
   choose-menu-item MENU ITEM  opens the menu bar's menu whose caption is MENU with its access key,
                               moves down it until the item whose caption is ITEM is the one
                               chosen, and presses Return; prints the keys it pressed
+  choose-context-menu-item ITEM X Y
+                              opens the context menu with the pointer's right button at X, Y on
+                              the screen, moves down it until the item whose caption is ITEM is
+                              the one chosen, and presses Return; prints the keys it pressed
   dialog-text TITLE           waits for a dialog or alert whose title is TITLE to show, and prints
                               the text of its labels, one a line
 """
@@ -58,7 +62,7 @@ def wait_for(what, probe, timeout=TIMEOUT):
 
 
 def keys(*names):
-    subprocess.run(["xdotool", "key", "--clearmodifiers", *names], check=True)
+    subprocess.run(["xdotool", "key", *names], check=True)
 
 
 def states(accessible):
@@ -156,37 +160,122 @@ def menu_items(popup):
     return [child for child in children(popup) if child.getRole() == pyatspi.ROLE_MENU_ITEM]
 
 
+def caption(item):
+    """An item's caption, without the shortcut that Qt writes after a tab."""
+    return item.name.split("\t")[0]
+
+
 def current_item(popup):
     """The caption of the menu's item that Return would choose, or None."""
     for item in menu_items(popup):
         state = states(item)
         if state.contains(pyatspi.STATE_FOCUSED) or state.contains(pyatspi.STATE_SELECTED):
-            return item.name
+            return caption(item)
     return None
 
 
-def choose_menu_item(menu, item):
-    """Opens the menu and chooses the item by its caption, with Down and Return; the keys."""
-    popup, opener = open_menu(menu)
-    captions = [child.name for child in menu_items(popup)]
+def choose_in(popup, title, item, pressed):
+    """Chooses the item of the open menu by its caption, with Down and Return; the keys."""
+    captions = [caption(child) for child in menu_items(popup)]
     if item not in captions:
         keys("Escape")
-        raise Failure(f"the menu '{menu}' has no item '{item}'; it has {captions}")
-    pressed = [opener]
-    # Down visits every item in turn, and comes back round: once per item at most.
-    for _ in range(len(captions) + 1):
-        shown = wait_for(f"an item of the menu '{menu}' to be the chosen one",
-                         lambda: current_item(popup))
+        raise Failure(f"the menu {title} has no item '{item}'; it has {captions}")
+    # Down visits every item in turn, and comes back round: once per item at most, and once
+    # more where none is chosen yet.
+    for _ in range(len(captions) + 2):
+        try:
+            # A menu opened from the menu bar comes with its first item chosen, and may tell so
+            # a moment after it shows.
+            shown = wait_for(f"a chosen item in the menu {title}", lambda: current_item(popup),
+                             timeout=1)
+        except Failure:
+            shown = None
         if shown == item:
             keys("Return")
-            pressed.append("Return")
-            return pressed
+            return pressed + ["Return"]
         keys("Down")
-        pressed.append("Down")
-        wait_for(f"Down to move on from '{shown}' in the menu '{menu}'",
+        pressed = pressed + ["Down"]
+        wait_for(f"Down to move on from {shown or 'no item'} in the menu {title}",
                  lambda: current_item(popup) not in (None, shown), timeout=5)
     keys("Escape")
-    raise Failure(f"Down never reached '{item}' in the menu '{menu}' (is it disabled?)")
+    raise Failure(f"Down never reached '{item}' in the menu {title} (is it disabled?)")
+
+
+def choose_menu_item(menu, item):
+    """Opens the menu bar's menu and chooses the item by its caption; the keys pressed."""
+    popup, opener = open_menu(menu)
+    return choose_in(popup, f"'{menu}'", item, [opener])
+
+
+class Listener:
+    """Keeps the events of the given kinds that the bus delivers, from its creation on."""
+
+    def __init__(self, *kinds):
+        self.events = []
+        self.kinds = kinds
+        pyatspi.Registry.registerEventListener(self._heard, *kinds)
+
+    def _heard(self, event):
+        try:
+            source = event.source
+            self.events.append((event.type, source.getRole(), source.name, event.detail1,
+                                event.detail2, event.any_data))
+        except Exception:  # The source went away before it was read.
+            self.events.append((event.type, None, None, event.detail1, event.detail2, None))
+
+    def close(self):
+        pyatspi.Registry.deregisterEventListener(self._heard, *self.kinds)
+
+    def take(self):
+        pump()
+        events, self.events = self.events, []
+        return events
+
+
+def choose_context_menu_item(item, x, y):
+    """Opens the context menu with the pointer's right button at x, y on the screen and chooses
+    the item by its caption; the keys pressed.
+
+    A context menu is not a child of the application on the bus: what a screen reader hears of it
+    is that a menu shows, and then the focus moving from item to item, which Down starts at the
+    first item."""
+    listener = Listener("focus:", "object:state-changed:showing")
+    pressed = []
+    seen = []
+    try:
+        def menu_shown():
+            return any(kind.startswith("object:state-changed:showing")
+                       and role == pyatspi.ROLE_POPUP_MENU and shown == 1
+                       for kind, role, name, shown, *_ in listener.take())
+
+        # A click that comes a moment after another menu has closed may open none; it is given
+        # again then, while none shows.
+        for attempt in range(8):
+            # No --sync: it waits for the pointer to move, which it does not where it is already.
+            subprocess.run(["xdotool", "mousemove", x, y, "click", "3"], check=True)
+            try:
+                wait_for("a context menu to show", menu_shown, timeout=2.5)
+                break
+            except Failure:
+                if attempt == 7:
+                    raise
+        for _ in range(20):
+            keys("Down")
+            pressed.append("Down")
+            reached = wait_for(
+                "the focus to reach an item of the context menu",
+                lambda: [name for kind, role, name, *_ in listener.take()
+                         if role == pyatspi.ROLE_MENU_ITEM], timeout=5)[-1]
+            if reached.split("\t")[0] == item:
+                keys("Return")
+                return pressed + ["Return"]
+            if reached in seen:
+                break
+            seen.append(reached)
+    finally:
+        listener.close()
+    keys("Escape")
+    raise Failure(f"Down never reached '{item}' in the context menu; it passed {seen}")
 
 
 def dialog(title):
@@ -221,6 +310,8 @@ def main(arguments):
         pyatspi.Registry.getDesktop(0).childCount  # Raises when the bus does not answer.
     elif command == "choose-menu-item" and len(rest) == 2:
         print(" ".join(choose_menu_item(*rest)))
+    elif command == "choose-context-menu-item" and len(rest) == 3:
+        print(" ".join(choose_context_menu_item(*rest)))
     elif command == "dialog-text" and len(rest) == 1:
         found = wait_for(f"a dialog '{rest[0]}'", lambda: dialog(rest[0]))
         print("\n".join(wait_for(f"the text of the dialog '{rest[0]}'", lambda: texts_of(found))))

@@ -9,12 +9,16 @@
 #                               (at-spi-bus-launcher), and says on it that a screen reader runs,
 #                               as a screen reader does when it starts; returns once both buses
 #                               answer. Programs started afterwards show themselves on the bus.
+#   stop_accessibility_bus      ends both buses
 #   atspi COMMAND ARGUMENT...   runs the AT-SPI helper (atspi.py beside this file; see its
 #                               commands there) with the system's Python, which holds pyatspi
 #   choose_menu_item MENU ITEM  opens the menu whose caption is MENU with its access key and
 #                               chooses the item whose caption is ITEM, as a person does, with the
 #                               arrow keys and Return; prints nothing, fails the test if it cannot.
 #                               The keys it pressed are left in $work/menu-keys.
+#   choose_context_menu_item ITEM X Y
+#                               the same in the context menu that the pointer's right button opens
+#                               at X, Y on the screen
 atspi_helper="$(dirname "${BASH_SOURCE[0]}")/atspi.py"
 
 atspi() {
@@ -32,7 +36,8 @@ start_accessibility_bus() {
     rm -f "$work/session-bus"
     dbus-daemon --session --nofork --nosyslog --print-address=3 3>"$work/session-bus" \
         >"$work/session-bus.log" 2>&1 &
-    pids+=($!)
+    session_bus_pid=$!
+    pids+=($session_bus_pid)
     wait_for 20 test -s "$work/session-bus" || fail "the session bus (dbus-daemon) did not start"
     DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/session-bus")
     export DBUS_SESSION_BUS_ADDRESS
@@ -42,7 +47,8 @@ start_accessibility_bus() {
     mkdir -p -m 700 "$work/accessibility-runtime"
     XDG_RUNTIME_DIR="$work/accessibility-runtime" GSETTINGS_BACKEND=memory \
         /usr/libexec/at-spi-bus-launcher >"$work/at-spi-bus.log" 2>&1 &
-    pids+=($!)
+    bus_launcher_pid=$!
+    pids+=($bus_launcher_pid)
     wait_for 20 bus_has_name org.a11y.Bus || fail "the accessibility bus launcher did not start"
     # What a screen reader says when it starts; toolkits show themselves on the bus once it is
     # set.
@@ -53,7 +59,19 @@ start_accessibility_bus() {
     wait_for 20 atspi ping >/dev/null 2>&1 || fail "the accessibility bus does not answer"
 }
 
+stop_accessibility_bus() {
+    # The launcher ends the accessibility bus it started, whose end ends the registry.
+    kill "$bus_launcher_pid" "$session_bus_pid" 2>/dev/null || true
+    wait "$bus_launcher_pid" "$session_bus_pid" 2>/dev/null || true
+    unset DBUS_SESSION_BUS_ADDRESS
+}
+
 choose_menu_item() { # MENU ITEM
     atspi choose-menu-item "$1" "$2" >"$work/menu-keys" \
         || fail "could not choose '$2' in the menu '$1'"
+}
+
+choose_context_menu_item() { # ITEM X Y
+    atspi choose-context-menu-item "$1" "$2" "$3" >"$work/menu-keys" \
+        || fail "could not choose '$1' in the context menu"
 }
