@@ -208,7 +208,8 @@ def choose_menu_item(menu, item):
 
 
 class Listener:
-    """Keeps the events of the given kinds that the bus delivers, from its creation on."""
+    """Keeps the events of the given kinds that the bus delivers, from its creation on: for each,
+    its type, its source's role, name, the event's two numbers, its data and the role's name."""
 
     def __init__(self, *kinds):
         self.events = []
@@ -219,9 +220,9 @@ class Listener:
         try:
             source = event.source
             self.events.append((event.type, source.getRole(), source.name, event.detail1,
-                                event.detail2, event.any_data))
+                                event.detail2, event.any_data, source.getRoleName()))
         except Exception:  # The source went away before it was read.
-            self.events.append((event.type, None, None, event.detail1, event.detail2, None))
+            self.events.append((event.type, None, None, event.detail1, event.detail2, None, "?"))
 
     def close(self):
         pyatspi.Registry.deregisterEventListener(self._heard, *self.kinds)

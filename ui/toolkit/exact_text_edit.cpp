@@ -3,6 +3,7 @@
 
 #include "ui/toolkit/line_breaks.h"
 #include "ui/toolkit/mime_text.h"
+#include "ui/toolkit/shown_text_announcement.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -297,6 +298,7 @@ void ExactTextEdit::showAside(const QString &text) {
         QScopedValueRollback<bool> stepping(stepping_, true);
         ownCursor_ = textCursor();
         QPlainTextEdit::setDocument(aside_.get());
+        announceShownTextReplaced(*this, *own_, *aside_);
     }
     setTextCursor(QTextCursor(aside_.get()));
 }
@@ -307,6 +309,7 @@ void ExactTextEdit::showOwnText() {
     }
     QScopedValueRollback<bool> stepping(stepping_, true);
     QPlainTextEdit::setDocument(own_.get());
+    announceShownTextReplaced(*this, *aside_, *own_);
     setTextCursor(ownCursor_.isNull() ? QTextCursor(own_.get()) : ownCursor_);
 }
 
@@ -375,7 +378,12 @@ void ExactTextEdit::showOwn(DocumentHistory::Entry entry) {
     own_ = std::move(entry.document);
     connect(own_.get(), &QTextDocument::contentsChange, this, &ExactTextEdit::ownDocumentEdited,
             Qt::UniqueConnection);
+    // The document shown until now lives on, kept for undo or redo.
+    const QTextDocument *before = document();
     QPlainTextEdit::setDocument(own_.get());
+    if (before != nullptr) {
+        announceShownTextReplaced(*this, *before, *own_);
+    }
     ownCursor_ = QTextCursor();
     QTextCursor cursor(own_.get());
     cursor.setPosition(entry.anchor);
