@@ -25,10 +25,19 @@ QString textoDeAyuda() {
            QStringLiteral("Correo: kestru@zarvento.example");
 }
 
+// The help text as a screen reader reads it with the logo: its lines, without the blank ones.
+QString withHelpText(const QString &logoDescription) {
+    return logoDescription + QStringLiteral(". ") +
+           textoDeAyuda().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).join(u'\n');
+}
+
 } // namespace
 
 void Form1::visibleClick() {
     Picture1->show();
+    // The help text lies in the text area, which is disabled and which no key reaches: the logo,
+    // which has the focus, carries it for a screen reader, in place of its own description.
+    Picture1->setAccessibleDescription(withHelpText(logoDescription()));
     // Text1 gives up the focus when it is disabled, and Qt would pass it to the next control in
     // the tab order, a list the user cannot see; the logo is what the help view shows. Tab
     // passes over the lists while the help view lasts: they keep their place in the tab order,
@@ -49,6 +58,7 @@ void Form1::invisibleClick() {
         Text1->replaceExactText(QString());
     }
     Picture1->hide();
+    Picture1->setAccessibleDescription(logoDescription());
     codificar->setEnabled(true);
     decodificar->setEnabled(true);
     List1->setFocusPolicy(Qt::StrongFocus);
