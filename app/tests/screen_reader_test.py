@@ -11,7 +11,7 @@ CHECKs:
   help      in the help view, the object that has the focus carries the help text
   focus     the focus goes straight to where it lands: to the logo after Ver Ayuda, to the
             prompt's field after Codificar, to the message's button after a refused key, and to
-            the text area when they close, passing through nothing else
+            the text area when they close or a menu is left, passing through nothing else
   lists     no block list is shown to assistive technology, before or after a command
 """
 
@@ -76,20 +76,28 @@ def apply(known, events):
 
 
 def focus_names(events):
-    """The objects, outside the menus, that the focus events went to, in order."""
-    # The prompt's field is named by the prompt's sentence, which differs by command.
-    return [f"{name} ({role_name})" if role != pyatspi.ROLE_PASSWORD_TEXT else f"({role_name})"
-            for kind, role, name, _, _, _, role_name in events
-            if kind.startswith("focus") and role not in (
-                pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_MENU, pyatspi.ROLE_POPUP_MENU,
-                pyatspi.ROLE_MENU_BAR)]
+    """The objects, outside the menus, that the focus went to, in order: each focus event, and
+    each object that took the focused state (which the bridge sends with the focus event)."""
+    names = []
+    for kind, role, name, gained, _, _, role_name in events:
+        if not (kind.startswith("focus") or (kind == "object:state-changed:focused" and gained)):
+            continue
+        if role in (pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_MENU, pyatspi.ROLE_POPUP_MENU,
+                    pyatspi.ROLE_MENU_BAR):
+            continue
+        # The prompt's field is named by the prompt's sentence, which differs by command.
+        went = f"{name} ({role_name})" if role != pyatspi.ROLE_PASSWORD_TEXT else f"({role_name})"
+        if not names or names[-1] != went:
+            names.append(went)
+    return names
 
 
 class Journey:
     def __init__(self, checks):
         self.checks = checks
         self.area = atspi.wait_for("the text area 'Mensaje' on the bus", text_area)
-        self.listener = atspi.Listener("object:text-changed", "focus:")
+        self.listener = atspi.Listener("object:text-changed", "focus:",
+                                       "object:state-changed:focused")
         # The program learns of a new listener through the registry, a moment later; the
         # events of a first keystroke show when it has.
         subprocess.run(["xdotool", "windowactivate", "--sync", window_id()], check=True)
@@ -229,6 +237,9 @@ def main(checks):
     mensaje = ["Mensaje (text)"]
     journey.lists_hidden("at start")
     journey.step("typing", lambda: type_text("Hola mundo"), "Hola mundo")
+    # Leaving a menu without a command: the focus back on the text area is announced.
+    journey.step("a menu left with Escape", keys("alt+a", "Escape", "Escape"), "Hola mundo",
+                 focus=mensaje)
     journey.step("a refused key", refused("Codificar", "12345"), "Hola mundo",
                  focus=["(password text)", "Aceptar (push button)", *mensaje])
     journey.step("Codificar", command("Codificar", "362514"), "lmod n uo Ha",

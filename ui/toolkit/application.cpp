@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/toolkit/application.h"
 
+#include "ui/toolkit/focus_announcements.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -105,5 +107,6 @@ std::unique_ptr<QApplication> createApplication(int &argc, char **argv) {
 
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     installSpanishTranslation(*app);
+    announceFocusWhereItLands(*app);
     return app;
 }
