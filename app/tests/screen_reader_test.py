@@ -64,15 +64,21 @@ def text_of(area):
 
 
 def apply(known, events):
-    """The text a screen reader knows after the text-changed events, from the text it knew."""
+    """The text a screen reader knows after the text-changed events, from the text it knew, and
+    the events that speak of text that is not there."""
+    wrong = []
     for kind, role, name, start, length, data, *_ in events:
         if not kind.startswith("object:text-changed") or name != "Mensaje":
             continue
         if kind.endswith(":insert"):
+            if start > len(known):
+                wrong.append(f"an insertion at {start} into {len(known)} characters")
             known = known[:start] + plain(str(data)) + known[start:]
         elif kind.endswith(":delete"):
+            if start + length > len(known):
+                wrong.append(f"a deletion of {length} at {start} from {len(known)} characters")
             known = known[:start] + known[start + length:]
-    return known
+    return known, wrong
 
 
 def focus_names(events):
@@ -121,9 +127,11 @@ class Journey:
         atspi.pump(0.5)
         events = self.listener.take()
         if "text" in self.checks:
-            rebuilt = apply(known, events)
+            rebuilt, wrong = apply(known, events)
             now = text_of(self.area)
-            if rebuilt != now:
+            if wrong:
+                fail(f"{what}: the text-changed events tell of text that is not there: {wrong}")
+            elif rebuilt != now:
                 changes = [e[:5] for e in events if e[0].startswith("object:text-changed")]
                 fail(f"{what}: the text-changed events give {rebuilt[:60]!r}, the area holds "
                      f"{now[:60]!r} (events: {changes[:6]})")

@@ -152,7 +152,11 @@ void fillExact(QTextDocument &doc, QStringView text, const std::function<void()>
     {
         QTextCursor cursor(&doc);
         cursor.beginEditBlock();
-        doc.clear();
+        // Clearing reports the removal of one character even from an empty document, which a
+        // screen reader would hear of as text deleted that was never there.
+        if (!doc.isEmpty()) {
+            doc.clear();
+        }
         const BreakFormats formats = breakFormats(QTextCharFormat());
         const auto insertStretch = [&](qsizetype from, qsizetype to, Kind kind) {
             if (to > from) {
