@@ -151,6 +151,14 @@ def open_menu(menu):
     popup = popup_of(item)
     if popup is None:
         raise Failure(f"the menu bar's item '{menu}' holds no menu")
+    # The key reaches the menu bar only once its window is the active one again, which it
+    # becomes a moment after a dialog over it has closed.
+    window = item
+    while window is not None and window.getRole() not in (pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW):
+        window = window.parent
+    if window is not None:
+        wait_for(f"the window of the menu '{menu}' to be active",
+                 lambda: states(window).contains(pyatspi.STATE_ACTIVE))
     keys(key)
     wait_for(f"the menu '{menu}' to open", lambda: showing(popup))
     return popup, key
