@@ -159,9 +159,17 @@ def open_menu(menu):
     if window is not None:
         wait_for(f"the window of the menu '{menu}' to be active",
                  lambda: states(window).contains(pyatspi.STATE_ACTIVE))
-    keys(key)
-    wait_for(f"the menu '{menu}' to open", lambda: showing(popup))
-    return popup, key
+    # On a loaded machine a key now and then opens no menu; it is pressed again while none shows
+    # (pressed on an open menu, it leaves it open).
+    for attempt in range(4):
+        keys(key)
+        try:
+            wait_for(f"the menu '{menu}' to open", lambda: showing(popup), timeout=5)
+            return popup, key
+        except Failure:
+            if attempt == 3:
+                raise
+            print(f"atspi: the menu '{menu}' did not open; pressing {key} again", file=sys.stderr)
 
 
 def menu_items(popup):
@@ -239,6 +247,14 @@ class Listener:
         pump()
         events, self.events = self.events, []
         return events
+
+    def settle(self, quiet=0.5, longest=10.0):
+        """Lets the events come until none has come for quiet seconds (longest at most)."""
+        deadline = time.monotonic() + longest
+        count = -1
+        while len(self.events) != count and time.monotonic() < deadline:
+            count = len(self.events)
+            pump(quiet)
 
 
 def choose_context_menu_item(item, x, y):

@@ -123,8 +123,8 @@ class Journey:
         if expected_text is not None:
             atspi.wait_for(f"{what}: the text area to hold {expected_text!r}",
                            lambda: text_of(self.area) == plain(expected_text))
-        # Whatever follows the step on the bus has come once the program has been idle.
-        atspi.pump(0.5)
+        # Whatever follows the step on the bus has come once nothing more comes for a while.
+        self.listener.settle()
         events = self.listener.take()
         if "text" in self.checks:
             rebuilt, wrong = apply(known, events)
