@@ -48,16 +48,19 @@ def pump(seconds=0.0):
 def wait_for(what, probe, timeout=TIMEOUT):
     """Calls probe until it gives something true, which is returned; fails after timeout."""
     deadline = time.monotonic() + timeout
+    error = None
     while True:
         pump()
         try:
             found = probe()
-        except Exception:  # An object that went away while it was read: try again.
-            found = None
+        except (GLib.Error, LookupError, RuntimeError) as raised:
+            # An object that went away while it was read, or a bus that is still starting.
+            found, error = None, raised
         if found:
             return found
         if time.monotonic() >= deadline:
-            raise Failure(f"waited {timeout:.0f} s for {what}")
+            raise Failure(f"waited {timeout:.0f} s for {what}"
+                          + (f" (last error: {error})" if error else ""))
         time.sleep(0.05)
 
 

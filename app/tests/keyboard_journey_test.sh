@@ -19,8 +19,8 @@ source "$(dirname "$0")/atspi_session.sh"
 start_x_session
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$HOME" "$XDG_RUNTIME_DIR"
-# The test's own session bus, which a desktop's theme may ask too, and the accessibility bus,
-# through which the menus are read and the messages' texts.
+# The test's own session bus and the accessibility bus, through which the menus are read and
+# the messages' texts.
 start_accessibility_bus
 unset XDG_CURRENT_DESKTOP KDE_SESSION_VERSION
 
@@ -191,8 +191,15 @@ run_steps() { # STEP...
     done
 }
 
+# Cerrar by its caption where the accessibility bus runs, else with the keys that chose it there.
 close_program() {
-    choose Archivo/Cerrar
+    if [ -n "${cerrar_keys:-}" ]; then
+        # shellcheck disable=SC2086
+        xdotool key $cerrar_keys
+    else
+        choose Archivo/Cerrar
+        cerrar_keys=$(cat "$work/menu-keys")
+    fi
     wait_for 10 sh -c "! kill -0 $app 2>/dev/null" || fail "Cerrar did not end the program"
     local status=0
     wait "$app" || status=$?
@@ -204,7 +211,11 @@ run_steps "${journey[@]}"
 close_program
 echo "journey: ${#journey[@]} steps"
 
-# Each desktop's platform theme has its own key bindings; both redo keys work under all.
+# Each desktop's platform theme has its own key bindings; both redo keys work under all. These
+# runs need no bus, and a desktop's theme may ask the session bus: none is there, and none is
+# started for it.
+stop_accessibility_bus
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
 redo=(
     "type a word|type|uno|uno"
     "Ctrl+Z|key|ctrl+z|"

@@ -104,14 +104,17 @@ class Journey:
         self.area = atspi.wait_for("the text area 'Mensaje' on the bus", text_area)
         self.listener = atspi.Listener("object:text-changed", "focus:",
                                        "object:state-changed:focused")
-        # The program learns of a new listener through the registry, a moment later; the
-        # events of a first keystroke show when it has.
+        # The program learns of a new listener through the registry, a moment later: a key is
+        # typed until its text-changed event shows that it has, and the keys are taken back.
         subprocess.run(["xdotool", "windowactivate", "--sync", window_id()], check=True)
-        type_text("x")
-        atspi.wait_for("the program to send text-changed events",
-                       lambda: any(e[0].startswith("object:text-changed")
-                                   for e in self.listener.events) or atspi.pump())
-        subprocess.run(["xdotool", "key", "BackSpace"], check=True)
+        typed = 0
+        while not any(e[0].startswith("object:text-changed") for e in self.listener.events):
+            if typed == 10:
+                raise atspi.Failure("the program sends no text-changed events")
+            type_text("x")
+            typed += 1
+            atspi.pump(1.0)
+        subprocess.run(["xdotool", "key", *["BackSpace"] * typed], check=True)
         atspi.wait_for("the text area to be empty", lambda: text_of(self.area) == "")
         atspi.pump(0.3)
         self.listener.take()
@@ -224,8 +227,7 @@ def refused(item, key):
         atspi.wait_for("the message 'Ulbera'", lambda: dialog_shown("Ulbera"))
         atspi.wait_for("the message's button to have the focus",
                        lambda: "Aceptar" in [name for kind, role, name, *_ in
-                                             journey.listener.events if kind.startswith("focus")]
-                       or atspi.pump())
+                                             journey.listener.events if kind.startswith("focus")])
         subprocess.run(["xdotool", "key", "Return"], check=True)
         atspi.wait_for("the message to close", lambda: not dialog_shown("Ulbera"))
     return act
