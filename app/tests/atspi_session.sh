@@ -24,7 +24,8 @@ atspi_helper="$(dirname "${BASH_SOURCE[0]}")/atspi.py"
 atspi() {
     # pyatspi comes from Debian's package, for Debian's Python: another python3 earlier in PATH
     # would not find it.
-    /usr/bin/python3 "$atspi_helper" "$@"
+    # -B: no byte code is written beside the sources.
+    /usr/bin/python3 -B "$atspi_helper" "$@"
 }
 
 bus_has_name() { # NAME

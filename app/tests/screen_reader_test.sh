@@ -15,4 +15,4 @@ export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$HOME" "$XDG_RUNTIME_DIR"
 start_accessibility_bus
 start_program "$program"
-/usr/bin/python3 "$(dirname "$0")/screen_reader_test.py" "$@" || fail "the screen reader heard wrong"
+/usr/bin/python3 -B "$(dirname "$0")/screen_reader_test.py" "$@" || fail "the screen reader heard wrong"

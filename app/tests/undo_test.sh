@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the built program in a real X server, encodes a message through the menu and the key
 # prompt, then undoes and redoes the command as a user would: Ctrl+Z, and Deshacer and Rehacer
-# in the text area's context menu. After each step the text is read through the clipboard.
+# in the text area's context menu, each item chosen by its caption through the accessibility bus
+# (atspi_session.sh). After each step the text is read through the clipboard.
 #   undo_test.sh PROGRAM
 set -euo pipefail
 program=$1
