@@ -152,7 +152,7 @@ void Form1::createControls() {
     List2->setAccessibleDescription(
         QStringLiteral("Los bloques de la última codificación, reordenados con la clave"));
     Picture1->setAccessibleName(QStringLiteral("Logotipo de Ulbera"));
-    Picture1->setAccessibleDescription(QStringLiteral("Una llave junto a la letra U"));
+    Picture1->setAccessibleDescription(logoDescription());
 
     setTabOrder(Text1, List1);
     setTabOrder(List1, List2);
@@ -162,6 +162,10 @@ void Form1::createControls() {
     List1->setFocusPolicy(Qt::NoFocus);
     List2->setFocusPolicy(Qt::NoFocus);
     Text1->setFocus();
+}
+
+QString Form1::logoDescription() {
+    return QStringLiteral("Una llave junto a la letra U");
 }
 
 void Form1::createMenus() {

@@ -24,10 +24,19 @@ QString textoDeAyuda() {
            QStringLiteral("Correo: kestru@zarvento.example");
 }
 
+// The help text as a screen reader reads it with the logo: its lines, without the blank ones.
+QString withHelpText(const QString &logoDescription) {
+    return logoDescription + QStringLiteral(". ") +
+           textoDeAyuda().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).join(u'\n');
+}
+
 } // namespace
 
 void Form1::visibleClick() {
     Picture1->show();
+    // The help text lies in the text area, which is disabled and which no key reaches: the logo,
+    // which has the focus, carries it for a screen reader, in place of its own description.
+    Picture1->setAccessibleDescription(withHelpText(logoDescription()));
     // Text1 gives up the focus when it is disabled; the logo is what the help view shows.
     Picture1->setFocus();
     Text1->showAside(textoDeAyuda());
@@ -43,6 +52,7 @@ void Form1::invisibleClick() {
         Text1->replaceExactText(QString());
     }
     Picture1->hide();
+    Picture1->setAccessibleDescription(logoDescription());
     codificar->setEnabled(true);
     decodificar->setEnabled(true);
     // Back to the work view, the keyboard acts on the text area at once, so that Ctrl+Z brings

@@ -14,8 +14,34 @@
 set -euo pipefail
 program=$(readlink -f "$1")
 source "$(dirname "$0")/../../support/x11/x11_session.sh"
+source "$(dirname "$0")/../../support/x11/atspi_session.sh"
 
 start_x_session
+
+# The sessions below have no bus, so the menus cannot be read there as a screen reader reads
+# them. The keys that choose Codificar and Cerrar by their captions are learnt first, from the
+# same program in a session with the accessibility bus, and pressed there as they were learnt.
+learn_menu_keys() {
+    start_accessibility_bus
+    start_program "$program" "learning the menus"
+    xdotool windowactivate --sync "$wid"
+    choose_menu_item Archivo Codificar
+    cp "$work/menu-keys" "$work/codificar-keys"
+    wait_for 10 find_window '^Clave$' || fail "learning the menus: Codificar asked for no key"
+    xdotool windowactivate --sync "$(head -n 1 "$work/wid")" key Escape
+    wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Clave$" >/dev/null' \
+        || fail "learning the menus: the key prompt did not close with Escape"
+    xdotool windowactivate --sync "$wid"
+    choose_menu_item Archivo Cerrar
+    cp "$work/menu-keys" "$work/cerrar-keys"
+    wait_for 10 sh -c "! kill -0 $app 2>/dev/null" \
+        || fail "learning the menus: Cerrar did not end the program"
+    stop_accessibility_bus
+    codificar_keys=$(cat "$work/codificar-keys")
+    cerrar_keys=$(cat "$work/cerrar-keys")
+}
+learn_menu_keys
+
 # One trace file per thread and process (-ff), so that no call is split across lines; full paths
 # (-s), and the folder of every descriptor (-y) for the calls relative to one.
 syscalls=open,openat,openat2,creat,mkdir,mkdirat,mknod,mknodat,rename,renameat,renameat2
@@ -54,9 +80,9 @@ run_session() {
     local wid
     wid=$(head -n 1 "$work/wid")
     xdotool windowactivate --sync "$wid" type --delay 20 'Hola mundo'
-    # Alt+A opens Archivo with its first command, Codificar, chosen; the key prompt is modal, so
-    # the key is typed only once it has the focus.
-    xdotool key alt+a Return
+    # The key prompt is modal, so the key is typed only once it has the focus.
+    # shellcheck disable=SC2086
+    xdotool key $codificar_keys
     answer_key_prompt 362514 "$name"
 
     # "Hola mundo" padded to 12 characters is the blocks "Hola m" and "undo  "; 362514 reorders
@@ -74,8 +100,8 @@ run_session() {
     local main_trace
     main_trace=$(grep -l -m 1 "^execve(\"$program\"" "$dir"/trace.* | head -n 1)
     local app=${main_trace##*.}
-    # Up from Codificar wraps round to the last command, Cerrar.
-    xdotool windowactivate --sync "$wid" key alt+a Up Return
+    # shellcheck disable=SC2086
+    xdotool windowactivate --sync "$wid" key $cerrar_keys
     wait_for 10 sh -c "! kill -0 $app 2>/dev/null" || fail "$name: Cerrar did not end the program"
 
     # Every process the program started is traced, so strace ends only when the last of them has.

@@ -9,8 +9,10 @@
 set -euo pipefail
 program=$1
 source "$(dirname "$0")/../../support/x11/x11_session.sh"
+source "$(dirname "$0")/../../support/x11/atspi_session.sh"
 
 start_x_session
+start_accessibility_bus
 start_program "$program"
 
 primary_is() { [ "$(xclip -o -selection primary 2>/dev/null)" = "$1" ]; }
@@ -19,7 +21,8 @@ printf 'sentinel' | xclip -quiet -selection primary -i >/dev/null 2>&1 &
 pids+=($!)
 wait_for 10 primary_is sentinel || fail "xclip did not take the primary selection"
 
-xdotool windowactivate --sync "$wid" key alt+a Return
+xdotool windowactivate --sync "$wid"
+choose_menu_item Archivo Codificar
 wait_for 10 find_window '^Clave$' || fail "Codificar did not ask for the key (no window 'Clave')"
 prompt=$(head -n 1 "$work/wid")
 xdotool windowactivate --sync "$prompt" type --delay 20 '362514'

@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Uses the built program as a person does, from the keyboard alone, in a real X server with a
 # window manager, and reads the text area through the real clipboard (xclip) after every step:
-# a message with a line break is typed, refused keys and a cancelled prompt change nothing,
+# menu items are chosen by their captions, which the accessibility bus tells (atspi_session.sh);
+# a message with a line break is typed, refused keys and a cancelled prompt change nothing, each
+# refusal's message saying why, as a screen reader reads it,
 # Codificar gives the expected ciphertext, which is copied out and pasted back in, Decodificar
 # gives the message back, Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z undo and redo, and after Ver Ayuda and
 # Ocultar Ayuda Ctrl+Z at once brings the message back. Typing right after each dialog lands in
@@ -12,12 +14,14 @@
 set -euo pipefail
 program=$1
 source "$(dirname "$0")/../../support/x11/x11_session.sh"
+source "$(dirname "$0")/../../support/x11/atspi_session.sh"
 
 start_x_session
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$HOME" "$XDG_RUNTIME_DIR"
-# A desktop's theme may ask the session bus; none is there, and none is started for it.
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
+# The test's own session bus and the accessibility bus, through which the menus are read and
+# the messages' texts.
+start_accessibility_bus
 unset XDG_CURRENT_DESKTOP KDE_SESSION_VERSION
 
 # What the clipboard holds when nothing was copied: copying an empty selection copies nothing.
@@ -69,10 +73,14 @@ check_plain_dialog() { # TITLE
     fi
 }
 
-# Opens the key prompt with the menu keys, answers it and closes it with the given key.
-answer_prompt() { # MENU_KEYS ANSWER CLOSE_KEY
-    # shellcheck disable=SC2086
-    xdotool key $1
+# Chooses MENU/ITEM from the menu bar.
+choose() { # MENU/ITEM
+    choose_menu_item "${1%%/*}" "${1#*/}"
+}
+
+# Opens the key prompt with the menu item, answers it and closes it with the given key.
+answer_prompt() { # MENU/ITEM ANSWER CLOSE_KEY
+    choose "$1"
     wait_for 10 dialog_shown Clave || fail "the window 'Clave' did not appear"
     check_plain_dialog Clave
     xdotool windowactivate --sync "$(cat "$work/dialog")"
@@ -82,13 +90,14 @@ answer_prompt() { # MENU_KEYS ANSWER CLOSE_KEY
         || fail "the window 'Clave' did not close"
 }
 
-# The refusal: its message comes and goes with Return.
-dismiss_message() {
+# The refusal: its message, read as a screen reader reads it, is the expected text; it goes
+# with Return.
+dismiss_message() { # TEXT
     wait_for 10 dialog_shown Ulbera || fail "the message of the refused key did not appear"
     check_plain_dialog Ulbera
-    # The message's size tells the two refusals apart, each having its own text.
-    xdotool getwindowgeometry "$(cat "$work/dialog")" | awk '/Geometry/ { print $2 }' \
-        >>"$work/message-sizes"
+    atspi dialog-text Ulbera >"$work/message" || fail "the message's text could not be read"
+    grep -qxF "$1" "$work/message" \
+        || fail "the message says '$(tr '\n' ' ' <"$work/message")', not '$1'"
     xdotool windowactivate --sync "$(cat "$work/dialog")" key Return
     wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Ulbera$" >/dev/null' \
         || fail "the message did not close with Return"
@@ -106,30 +115,34 @@ message='Hola\r\nmundo'
 decoded='Hola\r\nmundo '
 ciphertext='l\non uomd\rHa'
 
+# The two refusals' messages.
+wrong_length='La clave no tienes los caracteres requeridos. Verifiquela'
+outside_the_rule='La clave debe contener los números del 1 al 6, sin repetir ninguno. Verifíquela'
+
 # step | what is done | its argument | the text area afterwards (printf format; - unread)
 journey=(
     "type the start of the message|type|Hola|Hola"
     "Enter types CR LF|key|Return|Hola\r\n"
     "type more|type|mu|Hola\r\nmu"
-    "Cancel on the prompt changes nothing|prompt|alt+a Return:362514:Escape|Hola\r\nmu"
+    "Cancel on the prompt changes nothing|prompt|Archivo/Codificar:362514:Escape|Hola\r\nmu"
     "typing after the prompt lands in the text|type|n|Hola\r\nmun"
-    "a key too short is refused|refused|alt+a Return:12345|Hola\r\nmun"
+    "a key too short is refused|refused|Archivo/Codificar:12345:$wrong_length|Hola\r\nmun"
     "typing after the message lands in the text|type|d|Hola\r\nmund"
-    "a key too long is refused|refused|alt+a Return:1234567|Hola\r\nmund"
+    "a key too long is refused|refused|Archivo/Codificar:1234567:$wrong_length|Hola\r\nmund"
     "typing after the second message|type|o|$message"
-    "a key outside the rule is refused|refused|alt+a Return:112345|$message"
-    "an empty key changes nothing|prompt|alt+a Return::Return|$message"
-    "Decodificar refuses a short key too|refused|alt+a Down Return:123|$message"
-    "Codificar with 362514|prompt|alt+a Return:362514:Return|$ciphertext"
+    "a key outside the rule is refused|refused|Archivo/Codificar:112345:$outside_the_rule|$message"
+    "an empty key changes nothing|prompt|Archivo/Codificar::Return|$message"
+    "Decodificar refuses a short key too|refused|Archivo/Decodificar:123:$wrong_length|$message"
+    "Codificar with 362514|prompt|Archivo/Codificar:362514:Return|$ciphertext"
     "emptying the text area|key|ctrl+a Delete|"
     "pasting the ciphertext back|paste|$ciphertext|$ciphertext"
-    "Decodificar with 362514|prompt|alt+a Down Return:362514:Return|$decoded"
+    "Decodificar with 362514|prompt|Archivo/Decodificar:362514:Return|$decoded"
     "Ctrl+Z undoes the decoding|key|ctrl+z|$ciphertext"
     "Ctrl+Y redoes it|key|ctrl+y|$decoded"
     "Ctrl+Z again|key|ctrl+z|$ciphertext"
     "Ctrl+Shift+Z redoes it too|key|ctrl+shift+z|$decoded"
-    "Ver Ayuda|key|alt+y Return|-"
-    "Ocultar Ayuda empties the text area|key|alt+y Down Return|"
+    "Ver Ayuda|menu|Ayuda/Ver Ayuda|-"
+    "Ocultar Ayuda empties the text area|menu|Ayuda/Ocultar Ayuda|"
     "Ctrl+Z at once gives the message back|key|ctrl+z|$decoded"
 )
 
@@ -139,18 +152,19 @@ run_step() { # WHAT ARGUMENT
     case $1 in
         type) xdotool type --delay 30 "$2" ;;
         key) xdotool key --delay 30 $2 ;;
+        menu) choose "$2" ;;
         paste)
             set_clipboard "$2"
             xdotool key ctrl+v
             ;;
         prompt)
-            IFS=: read -r keys answer close <<<"$2"
-            answer_prompt "$keys" "$answer" "$close"
+            IFS=: read -r item answer close <<<"$2"
+            answer_prompt "$item" "$answer" "$close"
             ;;
         refused)
-            IFS=: read -r keys answer <<<"$2"
-            answer_prompt "$keys" "$answer" Return
-            dismiss_message
+            IFS=: read -r item answer text <<<"$2"
+            answer_prompt "$item" "$answer" Return
+            dismiss_message "$text"
             ;;
         *) fail "unknown step: $1" ;;
     esac
@@ -177,9 +191,15 @@ run_steps() { # STEP...
     done
 }
 
+# Cerrar by its caption where the accessibility bus runs, else with the keys that chose it there.
 close_program() {
-    # Up from Codificar wraps round to the last command, Cerrar.
-    xdotool key alt+a Up Return
+    if [ -n "${cerrar_keys:-}" ]; then
+        # shellcheck disable=SC2086
+        xdotool key $cerrar_keys
+    else
+        choose Archivo/Cerrar
+        cerrar_keys=$(cat "$work/menu-keys")
+    fi
     wait_for 10 sh -c "! kill -0 $app 2>/dev/null" || fail "Cerrar did not end the program"
     local status=0
     wait "$app" || status=$?
@@ -188,12 +208,14 @@ close_program() {
 
 start_journey
 run_steps "${journey[@]}"
-sizes=$(sort -u "$work/message-sizes" | wc -l)
-[ "$sizes" -eq 2 ] || fail "the two refusals did not show different messages ($sizes sizes)"
 close_program
 echo "journey: ${#journey[@]} steps"
 
-# Each desktop's platform theme has its own key bindings; both redo keys work under all.
+# Each desktop's platform theme has its own key bindings; both redo keys work under all. These
+# runs need no bus, and a desktop's theme may ask the session bus: none is there, and none is
+# started for it.
+stop_accessibility_bus
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
 redo=(
     "type a word|type|uno|uno"
     "Ctrl+Z|key|ctrl+z|"

@@ -9,8 +9,10 @@
 set -euo pipefail
 program=$1
 source "$(dirname "$0")/../../support/x11/x11_session.sh"
+source "$(dirname "$0")/../../support/x11/atspi_session.sh"
 
 start_x_session
+start_accessibility_bus
 start_program "$program"
 
 hex() { od -An -v -tx1 "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
@@ -56,8 +58,8 @@ paste_and_decode() {
     printf "$5" >"$work/message"
     paste "$1" "$2"
 
-    # Archivo > Decodificar is the command under Codificar.
-    xdotool windowactivate --sync "$wid" key alt+a Down Return
+    xdotool windowactivate --sync "$wid"
+    choose_menu_item Archivo Decodificar
     answer_key_prompt "$key" "$name"
     area_holds "Decodificar gave" "$work/message"
     echo "$name: pasted and decoded exactly"

@@ -107,6 +107,19 @@ TEST_F(HelpAndClose, TheMessageComesBackWithUndoAfterTheHelpView) {
     EXPECT_EQ(text1->exactText(), message + QStringLiteral("!"));
 }
 
+// The help view gives the focus to the logo, and the help text lies in the disabled text area,
+// which no key reaches: a screen reader must hear the text where the focus is.
+TEST_F(HelpAndClose, TheLogoCarriesTheHelpTextWhileTheHelpViewShows) {
+    const QString logoAlone = picture1->accessibleDescription();
+    action("visible")->trigger();
+    const QString described = picture1->accessibleDescription();
+    for (const QString &line : kHelpText.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        EXPECT_TRUE(described.contains(line)) << line.toStdString();
+    }
+    action("invisible")->trigger();
+    EXPECT_EQ(picture1->accessibleDescription(), logoAlone);
+}
+
 TEST_F(HelpAndClose, OcultarAyudaInTheWorkViewIsUndoneToo) {
     text1->setExactText(QStringLiteral("borrador"));
     action("invisible")->trigger();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/application.h"
 
+#include "focus_announcements.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
@@ -162,5 +164,6 @@ std::unique_ptr<QApplication> createApplication(int &argc, char **argv) {
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     installSpanishTranslation(*app);
     keepInterfaceFontProportional();
+    announceFocusWhereItLands(*app);
     return app;
 }

@@ -3,6 +3,7 @@
 
 #include "line_breaks.h"
 #include "mime_text.h"
+#include "shown_text_announcement.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -151,7 +152,11 @@ void fillExact(QTextDocument &doc, QStringView text, const std::function<void()>
     {
         QTextCursor cursor(&doc);
         cursor.beginEditBlock();
-        doc.clear();
+        // Clearing reports the removal of one character even from an empty document, which a
+        // screen reader would hear of as text deleted that was never there.
+        if (!doc.isEmpty()) {
+            doc.clear();
+        }
         const BreakFormats formats = breakFormats(QTextCharFormat());
         const auto insertStretch = [&](qsizetype from, qsizetype to, Kind kind) {
             if (to > from) {
@@ -297,6 +302,7 @@ void ExactTextEdit::showAside(const QString &text) {
         QScopedValueRollback<bool> stepping(stepping_, true);
         ownCursor_ = textCursor();
         QPlainTextEdit::setDocument(aside_.get());
+        announceShownTextReplaced(*this, *own_, *aside_);
     }
     setTextCursor(QTextCursor(aside_.get()));
 }
@@ -307,6 +313,7 @@ void ExactTextEdit::showOwnText() {
     }
     QScopedValueRollback<bool> stepping(stepping_, true);
     QPlainTextEdit::setDocument(own_.get());
+    announceShownTextReplaced(*this, *aside_, *own_);
     setTextCursor(ownCursor_.isNull() ? QTextCursor(own_.get()) : ownCursor_);
 }
 
@@ -375,7 +382,12 @@ void ExactTextEdit::showOwn(DocumentHistory::Entry entry) {
     own_ = std::move(entry.document);
     connect(own_.get(), &QTextDocument::contentsChange, this, &ExactTextEdit::ownDocumentEdited,
             Qt::UniqueConnection);
+    // The document shown until now lives on, kept for undo or redo.
+    const QTextDocument *before = document();
     QPlainTextEdit::setDocument(own_.get());
+    if (before != nullptr) {
+        announceShownTextReplaced(*this, *before, *own_);
+    }
     ownCursor_ = QTextCursor();
     QTextCursor cursor(own_.get());
     cursor.setPosition(entry.anchor);

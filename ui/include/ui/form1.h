@@ -50,6 +50,8 @@ private:
     // refused, after saying why; the key as typed otherwise.
     std::optional<std::u32string> askKey(const QString &prompt);
     void createControls();
+    // What a screen reader says of the logo, outside the help view.
+    static QString logoDescription();
     void createMenus();
     void placeOnScreen();
     // Moves the window, frame included, inside the available area of its screen where it
