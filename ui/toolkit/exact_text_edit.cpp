@@ -524,9 +524,7 @@ void ExactTextEdit::contextMenuEvent(QContextMenuEvent *event) {
 
 QMimeData *ExactTextEdit::createMimeDataFromSelection() const {
     const QTextCursor cursor = textCursor();
-    auto *mime = new QMimeData;
-    mime->setText(exactText(cursor.selectionStart(), cursor.selectionEnd()));
-    return mime;
+    return exactTextMimeData(exactText(cursor.selectionStart(), cursor.selectionEnd()));
 }
 
 bool ExactTextEdit::canInsertFromMimeData(const QMimeData *source) const {
@@ -537,9 +535,11 @@ void ExactTextEdit::insertFromMimeData(const QMimeData *source) {
     if (source == nullptr || !(textInteractionFlags() & Qt::TextEditable)) {
         return;
     }
-    const QString text = offeredText(*source);
-    if (!text.isEmpty()) {
-        typeExact(text);
+    const OfferedText offered = takeOfferedText(*source);
+    if (offered.refusal) {
+        emit textRefused(*offered.refusal);
+    } else if (!offered.text.isEmpty()) {
+        typeExact(offered.text);
     }
 }
 
