@@ -7,13 +7,40 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QStringDecoder>
+#include <QStringList>
+#include <QVariant>
+
+#include <utility>
 
 namespace {
 
 const QString kPlainUtf8 = QStringLiteral("text/plain;charset=utf-8");
 
-// The program's own text; recognised by its class, which no other source has.
-class ExactTextMimeData final : public QMimeData {};
+// The program's own text, recognised by its class, which no other source has. It gives its text
+// itself: QMimeData::text() prefers text/plain;charset=utf-8 when there is such data and decodes
+// it dropping a leading U+FEFF, and UTF-8 loses lone surrogates.
+class ExactTextMimeData final : public QMimeData {
+public:
+    explicit ExactTextMimeData(QString text)
+        : text_(std::move(text)) {}
+
+    QStringList formats() const override { return {QStringLiteral("text/plain"), kPlainUtf8}; }
+    bool hasFormat(const QString &mimeType) const override { return formats().contains(mimeType); }
+
+protected:
+    QVariant retrieveData(const QString &mimeType, QMetaType type) const override {
+        if (!hasFormat(mimeType)) {
+            return QVariant();
+        }
+        if (type.id() == QMetaType::QString) {
+            return text_;
+        }
+        return text_.toUtf8();
+    }
+
+private:
+    QString text_;
+};
 
 // Which of another X program's selections the source is, if any.
 std::optional<X11Selection> otherProgramsSelection(const QMimeData &source) {
@@ -36,15 +63,52 @@ std::optional<X11Selection> otherProgramsSelection(const QMimeData &source) {
     return std::nullopt;
 }
 
+// How many bytes at the end of the text begin a character that they do not complete: a lead byte
+// and continuation bytes that may follow it. None when the text ends with a whole character, or
+// with bytes that cannot begin one (the decoder replaces each of those by itself).
+qsizetype cutShortTail(QByteArrayView bytes) {
+    const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
+    qsizetype lead = bytes.size() - 1;
+    while (lead >= 0 && bytes.size() - lead < 4 && (byte(lead) & 0xC0) == 0x80) {
+        --lead;
+    }
+    if (lead < 0) {
+        return 0;
+    }
+    const unsigned char first = byte(lead);
+    const qsizetype length = first >= 0xC2 && first <= 0xDF   ? 2
+                             : first >= 0xE0 && first <= 0xEF ? 3
+                             : first >= 0xF0 && first <= 0xF4 ? 4
+                                                              : 0;
+    const qsizetype have = bytes.size() - lead;
+    if (have >= length) {
+        return 0;
+    }
+    if (have >= 2) {
+        // The second byte's range depends on the first: no overlong forms, no surrogates, nothing
+        // above U+10FFFF.
+        const unsigned char second = byte(lead + 1);
+        const unsigned char low = first == 0xE0 ? 0xA0 : first == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = first == 0xED ? 0x9F : first == 0xF4 ? 0x8F : 0xBF;
+        if (second < low || second > high) {
+            return 0;
+        }
+    }
+    return have;
+}
+
 } // namespace
 
 QString decodeUtf8Exactly(QByteArrayView bytes) {
     // Without ConvertInitialBom the decoder takes a leading U+FEFF for a byte-order mark and drops
-    // it; here it is a character of the text. Stateless: the bytes are the whole text, so a last
-    // character cut short is decoded as U+FFFD rather than kept back for bytes to come.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom |
-                                                     QStringConverter::Flag::Stateless);
-    return decoder.decode(bytes);
+    // it; here it is a character of the text.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    const qsizetype cut = cutShortTail(bytes);
+    QString text = decoder.decode(bytes.first(bytes.size() - cut));
+    if (cut > 0) {
+        text += QChar::ReplacementCharacter;
+    }
+    return text;
 }
 
 OfferedText takeOfferedText(const QMimeData &source) {
@@ -87,8 +151,5 @@ bool offersText(const QMimeData &source) {
 }
 
 QMimeData *exactTextMimeData(const QString &text) {
-    auto *mime = new ExactTextMimeData;
-    mime->setText(text);
-    mime->setData(kPlainUtf8, text.toUtf8());
-    return mime;
+    return new ExactTextMimeData(text);
 }

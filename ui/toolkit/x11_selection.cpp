@@ -252,6 +252,7 @@ private:
             return {X11ReadStatus::NotOffered, {}};
         }
         QByteArray bytes;
+        bytes.reserve(static_cast<qsizetype>(head->bytes_after));
         const X11ReadStatus status = take(head->type, head->bytes_after, bytes);
         return {status, status == X11ReadStatus::Read ? bytes : QByteArray()};
     }
@@ -345,8 +346,10 @@ private:
         if (announced > static_cast<std::uint32_t>(kX11ReadSizeLimit)) {
             return {X11ReadStatus::TooLarge, {}};
         }
+        // Room for the most that is kept, taken once: growing the buffer piece by piece would
+        // hold the old and the new copy at once. Pages not written to take no memory.
         QByteArray bytes;
-        bytes.reserve(static_cast<qsizetype>(announced));
+        bytes.reserve(kX11ReadSizeLimit);
         // The type of the first piece; every other must be of it too.
         xcb_atom_t type = XCB_ATOM_NONE;
         for (;;) {

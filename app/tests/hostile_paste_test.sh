@@ -1,0 +1,227 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Pastes from selection owners that answer slowly, endlessly, wrongly or never (hostile_owner) into
+# the real program in a real X server. A paste must end within its time limit (3 s) plus a second,
+# the window must answer other programs meanwhile, resident memory must stay bounded, and where
+# nothing can be pasted the user must be told why in Spanish, with the text left as it was. Also:
+# a last character cut short arrives as U+FFFD, the program reads the display it was started on
+# with -display (not $DISPLAY), and a drag within the text area keeps every character.
+#   hostile_paste_test.sh PROGRAM HOSTILE_OWNER [CASE...]
+# runs the cases named (functions below), or all of them.
+set -euo pipefail
+program=$1
+hostile=$2
+source "$(dirname "$0")/x11_session.sh"
+
+# Resident memory may reach this at most, while a hostile owner sends far more than the size
+# limit (32 MiB) or holds a single property larger than it: the program with a text area of a few
+# characters takes some 35 MB, and a read keeps at most 32 MiB.
+readonly memory_limit_kb=$((100 * 1024))
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+hex() { od -An -v -tx1 "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
+gone() { ! ps -o stat= -p "$1" | grep -qv Z; }
+status_kb() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$app/status"; }
+
+# own SELECTION MODE ARGUMENTS...: a hostile owner takes the selection; its output in
+# $work/owner.out, its id in $owner.
+own() {
+    "$hostile" "$@" >"$work/owner.out" 2>"$work/owner.err" &
+    owner=$!
+    pids+=($owner)
+    wait_for 10 grep -qx ready "$work/owner.out" || fail "$name: the hostile owner did not start"
+}
+
+# set_area TEXT: the text area holds TEXT (typed), all of it selected, so that the program owns
+# PRIMARY.
+set_area() {
+    xdotool windowactivate --sync "$wid" key ctrl+a BackSpace
+    xdotool type --delay 10 "$1"
+    xdotool key ctrl+a
+    wait_for 10 sh -c '[ "$(timeout 2 xclip -o -selection primary 2>/dev/null)" = "$1" ]' \
+        primary "$1" ||
+        fail "$name: the text area did not take the primary selection with '$1'"
+}
+
+# area_is FILE: the program copies out its whole text, which must be the bytes of FILE.
+area_is() {
+    xdotool windowactivate --sync "$wid" key ctrl+a ctrl+c
+    wait_for 10 sh -c 'timeout 2 xclip -o -selection clipboard -t UTF8_STRING >"$1" 2>/dev/null &&
+                       cmp -s "$1" "$2"' area "$work/area" "$1" ||
+        fail "$name: the text area holds '$(hex "$work/area")', not '$(hex "$1")'"
+}
+
+# clipboard_holds FILE: the clipboard, read as UTF-8, holds the bytes of FILE.
+clipboard_holds() {
+    timeout 2 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null | cmp -s - "$1"
+}
+
+# message_shown: the message "Ulbera" that says why nothing was pasted shows; it is then dismissed.
+# (What it says for each reason is tested offscreen, through the window's dialogs.)
+message_shown() {
+    wait_for 10 find_window '^Ulbera$' || fail "$name: no message 'Ulbera' appeared"
+    xdotool windowactivate --sync "$(head -n 1 "$work/wid")" key Return
+    wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Ulbera$" >/dev/null' ||
+        fail "$name: the message did not close"
+}
+
+# paste_within NAME SECONDS: Ctrl+V, which must end (the message shows) within SECONDS; meanwhile
+# the program must keep answering requests for its own PRIMARY, and resident memory must stay
+# within the limit.
+paste_within() {
+    name=$1
+    local limit_ms=$(($2 * 1000)) start elapsed rss asked
+    xdotool windowactivate --sync "$wid"
+    start=$(now_ms)
+    xdotool key ctrl+v
+    until find_window '^Ulbera$'; do
+        elapsed=$(($(now_ms) - start))
+        [ $elapsed -le $limit_ms ] || fail "$name: the paste had not ended after $elapsed ms"
+        rss=$(status_kb VmRSS)
+        [ "$rss" -le $memory_limit_kb ] || fail "$name: resident memory reached $rss kB"
+        asked=$(now_ms)
+        timeout 2 xclip -o -selection primary >/dev/null 2>&1 ||
+            fail "$name: the program did not answer a request for its PRIMARY within 2 s," \
+                "$(($(now_ms) - start)) ms into the paste"
+        [ $(($(now_ms) - asked)) -le 1000 ] ||
+            fail "$name: the program took $(($(now_ms) - asked)) ms to answer for its PRIMARY"
+        sleep 0.1
+    done
+    elapsed=$(($(now_ms) - start))
+    [ $elapsed -le $limit_ms ] || fail "$name: the paste ended after $elapsed ms"
+    echo "$name: the paste gave up after $elapsed ms, the window answering throughout"
+}
+
+# refused NAME OWNER_ARGUMENTS...: with "antes" in the text area, a paste from a hostile owner must
+# give up within the time limit plus a second and say so, and leave the text as it was.
+refused() {
+    name=$1
+    shift
+    set_area antes
+    own CLIPBOARD "$@"
+    paste_within "$name" 4
+    message_shown
+    printf 'antes' >"$work/before"
+    area_is "$work/before"
+}
+
+# One byte a second (INCR): ten bytes would take ten seconds, more than the time limit.
+trickle() { refused trickle trickle 1000 abcdefghij; }
+# An owner that never answers: no second wait after the first.
+silent() { refused silent silent; }
+# An INCR transfer that never ends, and one that announces 10 bytes and sends 40 MiB.
+endless() { refused endless endless; }
+oversend() { refused oversend oversend 10 $((40 * 1024 * 1024)); }
+# A single property of 128 MiB of a type that is not text: refused without reading it.
+wrong_type() {
+    refused wrong-type single image/png $((128 * 1024 * 1024))
+    local peak
+    peak=$(status_kb VmHWM)
+    [ "$peak" -le $memory_limit_kb ] || fail "$name: resident memory peaked at $peak kB"
+    echo "resident memory peaked at $peak kB, within $memory_limit_kb kB"
+}
+
+# An owner that asks for the program's PRIMARY before it answers must get it at once.
+primary_first() {
+    name=primary-first
+    local took primary
+    set_area primario
+    own CLIPBOARD primary-first pegado
+    xdotool windowactivate --sync "$wid" key ctrl+v
+    wait_for 10 grep -q '^primary ' "$work/owner.out" || fail "$name: the owner got no PRIMARY"
+    read -r _ took primary < <(grep -m 1 '^primary ' "$work/owner.out")
+    [ "$primary" = "70 72 69 6d 61 72 69 6f" ] ||
+        fail "$name: the owner got '$primary' for PRIMARY, not 'primario'"
+    [ "$took" -le 1000 ] || fail "$name: the owner waited $took ms for the program's PRIMARY"
+    printf 'pegado' >"$work/expected"
+    area_is "$work/expected"
+    echo "$name: the owner had the program's PRIMARY after $took ms, and the paste arrived"
+}
+
+# UTF-8 whose last character is cut short: "ab" and two of the three bytes of U+20AC.
+truncated_tail() {
+    name=truncated-tail
+    printf 'ab\xe2\x82' >"$work/offered"
+    xclip -quiet -selection clipboard -t UTF8_STRING -i "$work/offered" >/dev/null 2>&1 &
+    pids+=($!)
+    wait_for 10 clipboard_holds "$work/offered" ||
+        fail "$name: xclip did not take the clipboard"
+    xdotool windowactivate --sync "$wid" key ctrl+a ctrl+v
+    printf 'ab\xef\xbf\xbd' >"$work/expected"
+    area_is "$work/expected"
+    echo "$name: the cut-short character arrived as U+FFFD"
+}
+
+# A drag within the text area: the first line, U+FEFF a b U+0000 and its CR, is dragged below the
+# last line and must arrive there exactly.
+drag_within() {
+    name=drag-within
+    local area
+    {
+        printf '\xef\xbb\xbfab\x00\r'
+        for _ in 1 2 3 4; do printf 'ccccc\r'; done
+    } >"$work/offered"
+    xclip -quiet -selection clipboard -t UTF8_STRING -i "$work/offered" >/dev/null 2>&1 &
+    pids+=($!)
+    wait_for 10 clipboard_holds "$work/offered" ||
+        fail "$name: xclip did not take the clipboard"
+    xdotool windowactivate --sync "$wid" key ctrl+a ctrl+v ctrl+Home shift+Down
+    area=$(xdotool search --onlyvisible --name '^Zarvento :: Ulbera$' | head -n 1)
+    # Text1 starts below the menu bar at the window's left edge; its first line is about 25 pixels
+    # down, and its bottom lies well below the fifth line.
+    xdotool mousemove --window "$area" 12 32 mousedown 1
+    for step in 40 60 80 110 140 160; do
+        xdotool mousemove --window "$area" 40 "$step"
+        sleep 0.1
+    done
+    xdotool mouseup 1
+    {
+        for _ in 1 2 3 4; do printf 'ccccc\r'; done
+        printf '\xef\xbb\xbfab\x00\r'
+    } >"$work/expected"
+    area_is "$work/expected"
+    echo "$name: the dragged text arrived exactly"
+}
+
+# -display: the program on one display and $DISPLAY naming another, each with a clipboard of its
+# own; a paste must bring the clipboard of the display the window is on.
+display_option() {
+    name=display-option
+    local window_display other_display
+    kill "$app"
+    wait "$app" 2>/dev/null || true
+    window_display=$DISPLAY
+    Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/other-display" \
+        >"$work/xvfb-other.log" 2>&1 &
+    pids+=($!)
+    wait_for 20 test -s "$work/other-display" || fail "$name: the second Xvfb did not start"
+    other_display=":$(cat "$work/other-display")"
+    printf 'from the other display' | DISPLAY=$other_display xclip -quiet -selection clipboard \
+        -t UTF8_STRING -i >/dev/null 2>&1 &
+    pids+=($!)
+    printf 'from the window display' >"$work/expected"
+    xclip -quiet -selection clipboard -t UTF8_STRING -i "$work/expected" >/dev/null 2>&1 &
+    pids+=($!)
+    wait_for 10 clipboard_holds "$work/expected" ||
+        fail "$name: xclip did not take the window display's clipboard"
+    wait_for 10 sh -c 'DISPLAY=$1 xclip -o -selection clipboard 2>/dev/null | grep -q other' \
+        other "$other_display" || fail "$name: xclip did not take the other display's clipboard"
+    DISPLAY=$other_display "$program" -display "$window_display" >"$work/program.log" 2>&1 &
+    app=$!
+    pids+=($app)
+    wait_for 30 find_window '^Zarvento :: Ulbera$' || fail "$name: the window did not appear"
+    wid=$(head -n 1 "$work/wid")
+    xdotool windowactivate --sync "$wid" key ctrl+a ctrl+v
+    area_is "$work/expected"
+    echo "$name: the paste came from the display given with -display"
+}
+
+start_x_session
+start_program "$program"
+cases=("${@:3}")
+[ ${#cases[@]} -gt 0 ] ||
+    cases=(trickle silent endless oversend wrong_type primary_first truncated_tail drag_within
+           display_option)
+for case in "${cases[@]}"; do
+    "$case"
+done
