@@ -5,7 +5,7 @@
 //
 // It takes SELECTION (CLIPBOARD or PRIMARY), prints "ready" once it owns it, and answers each
 // request for UTF8_STRING or text/plain;charset=utf-8 as MODE says; TARGETS it answers at once
-// with those two, anything else it refuses. Modes:
+// with UTF8_STRING, anything else it refuses. Modes:
 //   trickle MILLISECONDS TEXT   sends TEXT in pieces (INCR) of one byte, one every MILLISECONDS
 //   endless                     sends pieces of 1 MiB (INCR) for as long as they are taken
 //   oversend ANNOUNCED TOTAL    announces ANNOUNCED bytes (INCR) and sends TOTAL in 1 MiB pieces
@@ -230,9 +230,10 @@ int main(int argc, char **argv) {
         }
         const auto request = reinterpret_cast<const xcb_selection_request_event_t &>(*requested);
         if (request.target == targets) {
+            // UTF8_STRING alone, the X convention, although it answers to the MIME name too.
+            const xcb_atom_t offered[] = {targets, utf8[0]};
             xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor,
-                                request.property, XCB_ATOM_ATOM, 32, 3,
-                                std::vector<xcb_atom_t>{targets, utf8[0], utf8[1]}.data());
+                                request.property, XCB_ATOM_ATOM, 32, 2, offered);
             notify(request, request.property);
             continue;
         }

@@ -183,6 +183,45 @@ drag_within() {
     echo "$name: the dragged text arrived exactly"
 }
 
+# A drag from another instance of the program: the first line, U+FEFF a b U+0000, is dragged into
+# the empty text area of a second window and must arrive there exactly.
+drag_between() {
+    name=drag-between
+    local other
+    {
+        printf '\xef\xbb\xbfab\x00\r'
+        for _ in 1 2 3 4; do printf 'ccccc\r'; done
+    } >"$work/offered"
+    xclip -quiet -selection clipboard -t UTF8_STRING -i "$work/offered" >/dev/null 2>&1 &
+    pids+=($!)
+    wait_for 10 clipboard_holds "$work/offered" ||
+        fail "$name: xclip did not take the clipboard"
+    xdotool windowactivate --sync "$wid" key ctrl+a ctrl+v ctrl+Home shift+End
+    "$program" >"$work/other.log" 2>&1 &
+    pids+=($!)
+    wait_for 30 sh -c 'xdotool search --onlyvisible --name "^Zarvento :: Ulbera$" | grep -vx "$1"' \
+        other "$wid" >/dev/null || fail "$name: the second window did not appear"
+    other=$(xdotool search --onlyvisible --name '^Zarvento :: Ulbera$' | grep -vx "$wid" | head -n 1)
+    xdotool windowmove --sync "$wid" 0 0
+    xdotool windowmove --sync "$other" 600 340
+    xdotool mousemove --window "$wid" 12 32 mousedown 1
+    for step in 40 80 120 200 300 400 500 600; do
+        xdotool mousemove --window "$wid" "$step" 40
+        sleep 0.1
+    done
+    for step in 20 30 40 50 60 70 80; do
+        xdotool mousemove --window "$other" "$step" 60
+        sleep 0.2
+    done
+    xdotool mouseup 1
+    printf '\xef\xbb\xbfab\x00' >"$work/expected"
+    wid_before=$wid
+    wid=$other
+    area_is "$work/expected"
+    wid=$wid_before
+    echo "$name: the text dragged from the other window arrived exactly"
+}
+
 # -display: the program on one display and $DISPLAY naming another, each with a clipboard of its
 # own; a paste must bring the clipboard of the display the window is on.
 display_option() {
@@ -221,7 +260,7 @@ start_program "$program"
 cases=("${@:3}")
 [ ${#cases[@]} -gt 0 ] ||
     cases=(trickle silent endless oversend wrong_type primary_first truncated_tail drag_within
-           display_option)
+           drag_between display_option)
 for case in "${cases[@]}"; do
     "$case"
 done
