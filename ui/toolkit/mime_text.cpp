@@ -101,8 +101,11 @@ qsizetype cutShortTail(QByteArrayView bytes) {
 
 QString decodeUtf8Exactly(QByteArrayView bytes) {
     // Without ConvertInitialBom the decoder takes a leading U+FEFF for a byte-order mark and drops
-    // it; here it is a character of the text.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    // it; here it is a character of the text. Stateless: the bytes are the whole text, so what
+    // ends them is decoded now rather than kept back for bytes to come; the decoder would make a
+    // cut-short character one U+FFFD for each of its bytes.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom |
+                                                     QStringConverter::Flag::Stateless);
     const qsizetype cut = cutShortTail(bytes);
     QString text = decoder.decode(bytes.first(bytes.size() - cut));
     if (cut > 0) {
