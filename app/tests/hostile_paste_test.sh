@@ -13,10 +13,11 @@ program=$1
 hostile=$2
 source "$(dirname "$0")/x11_session.sh"
 
-# Resident memory may reach this at most, while a hostile owner sends far more than the size
-# limit (32 MiB) or holds a single property larger than it: the program with a text area of a few
-# characters takes some 35 MB, and a read keeps at most 32 MiB.
-readonly memory_limit_kb=$((100 * 1024))
+# Resident memory may grow by this much at most during a paste, while a hostile owner sends far
+# more than the size limit (32 MiB) or holds a single property larger than it: a read keeps at most
+# 32 MiB and one piece of the transfer. 64 MiB, unless PASTE_MEMORY_MARGIN_MIB says otherwise (the
+# sanitizer build keeps freed memory aside for a while).
+readonly memory_margin_kb=$((${PASTE_MEMORY_MARGIN_MIB:-64} * 1024))
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 hex() { od -An -v -tx1 "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
@@ -70,15 +71,19 @@ message_shown() {
 # within the limit.
 paste_within() {
     name=$1
-    local limit_ms=$(($2 * 1000)) start elapsed rss asked
+    local limit_ms=$(($2 * 1000)) start elapsed rss asked base peak
     xdotool windowactivate --sync "$wid"
+    # Resets the peak of resident memory (VmHWM) to what is resident now.
+    echo 5 >"/proc/$app/clear_refs"
+    base=$(status_kb VmRSS)
     start=$(now_ms)
     xdotool key ctrl+v
     until find_window '^Ulbera$'; do
         elapsed=$(($(now_ms) - start))
         [ $elapsed -le $limit_ms ] || fail "$name: the paste had not ended after $elapsed ms"
         rss=$(status_kb VmRSS)
-        [ "$rss" -le $memory_limit_kb ] || fail "$name: resident memory reached $rss kB"
+        [ $((rss - base)) -le $memory_margin_kb ] ||
+            fail "$name: resident memory grew from $base kB to $rss kB"
         asked=$(now_ms)
         timeout 2 xclip -o -selection primary >/dev/null 2>&1 ||
             fail "$name: the program did not answer a request for its PRIMARY within 2 s," \
@@ -89,7 +94,11 @@ paste_within() {
     done
     elapsed=$(($(now_ms) - start))
     [ $elapsed -le $limit_ms ] || fail "$name: the paste ended after $elapsed ms"
-    echo "$name: the paste gave up after $elapsed ms, the window answering throughout"
+    peak=$(status_kb VmHWM)
+    [ $((peak - base)) -le $memory_margin_kb ] ||
+        fail "$name: resident memory peaked at $peak kB, from $base kB"
+    echo "$name: the paste gave up after $elapsed ms, the window answering throughout;" \
+        "resident memory grew by $((peak - base)) kB at most"
 }
 
 # refused NAME OWNER_ARGUMENTS...: with "antes" in the text area, a paste from a hostile owner must
@@ -113,13 +122,7 @@ silent() { refused silent silent; }
 endless() { refused endless endless; }
 oversend() { refused oversend oversend 10 $((40 * 1024 * 1024)); }
 # A single property of 128 MiB of a type that is not text: refused without reading it.
-wrong_type() {
-    refused wrong-type single image/png $((128 * 1024 * 1024))
-    local peak
-    peak=$(status_kb VmHWM)
-    [ "$peak" -le $memory_limit_kb ] || fail "$name: resident memory peaked at $peak kB"
-    echo "resident memory peaked at $peak kB, within $memory_limit_kb kB"
-}
+wrong_type() { refused wrong-type single image/png $((128 * 1024 * 1024)); }
 
 # An owner that asks for the program's PRIMARY before it answers must get it at once.
 primary_first() {
@@ -187,7 +190,7 @@ drag_within() {
 # the empty text area of a second window and must arrive there exactly.
 drag_between() {
     name=drag-between
-    local other
+    local other other_app
     {
         printf '\xef\xbb\xbfab\x00\r'
         for _ in 1 2 3 4; do printf 'ccccc\r'; done
@@ -198,7 +201,8 @@ drag_between() {
         fail "$name: xclip did not take the clipboard"
     xdotool windowactivate --sync "$wid" key ctrl+a ctrl+v ctrl+Home shift+End
     "$program" >"$work/other.log" 2>&1 &
-    pids+=($!)
+    other_app=$!
+    pids+=($other_app)
     wait_for 30 sh -c 'xdotool search --onlyvisible --name "^Zarvento :: Ulbera$" | grep -vx "$1"' \
         other "$wid" >/dev/null || fail "$name: the second window did not appear"
     other=$(xdotool search --onlyvisible --name '^Zarvento :: Ulbera$' | grep -vx "$wid" | head -n 1)
@@ -215,10 +219,12 @@ drag_between() {
     done
     xdotool mouseup 1
     printf '\xef\xbb\xbfab\x00' >"$work/expected"
-    wid_before=$wid
+    local wid_before=$wid
     wid=$other
     area_is "$work/expected"
     wid=$wid_before
+    kill "$other_app"
+    wait "$other_app" 2>/dev/null || true
     echo "$name: the text dragged from the other window arrived exactly"
 }
 
