@@ -66,9 +66,10 @@ message_shown() {
         fail "$name: the message did not close"
 }
 
-# paste_within NAME SECONDS: Ctrl+V, which must end (the message shows) within SECONDS; meanwhile
-# the program must keep answering requests for its own PRIMARY, and resident memory must stay
-# within the limit.
+# paste_within NAME SECONDS [middle]: Ctrl+V, or with "middle" a middle click in the text area,
+# which pastes PRIMARY; the paste must end (the message shows) within SECONDS. Meanwhile the program
+# must keep answering requests for its own selection, PRIMARY after Ctrl+V and CLIPBOARD after the
+# middle click, and resident memory must not grow by more than the margin.
 paste_within() {
     name=$1
     local limit_ms=$(($2 * 1000)) start elapsed rss asked base peak
@@ -76,8 +77,14 @@ paste_within() {
     # Resets the peak of resident memory (VmHWM) to what is resident now.
     echo 5 >"/proc/$app/clear_refs"
     base=$(status_kb VmRSS)
+    local probe=primary
     start=$(now_ms)
-    xdotool key ctrl+v
+    if [ "${3:-}" = middle ]; then
+        probe=clipboard
+        xdotool mousemove --window "$wid" 200 100 click 2
+    else
+        xdotool key ctrl+v
+    fi
     until find_window '^Ulbera$'; do
         elapsed=$(($(now_ms) - start))
         [ $elapsed -le $limit_ms ] || fail "$name: the paste had not ended after $elapsed ms"
@@ -85,11 +92,11 @@ paste_within() {
         [ $((rss - base)) -le $memory_margin_kb ] ||
             fail "$name: resident memory grew from $base kB to $rss kB"
         asked=$(now_ms)
-        timeout 2 xclip -o -selection primary >/dev/null 2>&1 ||
-            fail "$name: the program did not answer a request for its PRIMARY within 2 s," \
+        timeout 2 xclip -o -selection $probe >/dev/null 2>&1 ||
+            fail "$name: the program did not answer a request for its $probe within 2 s," \
                 "$(($(now_ms) - start)) ms into the paste"
         [ $(($(now_ms) - asked)) -le 1000 ] ||
-            fail "$name: the program took $(($(now_ms) - asked)) ms to answer for its PRIMARY"
+            fail "$name: the program took $(($(now_ms) - asked)) ms to answer for its $probe"
         sleep 0.1
     done
     elapsed=$(($(now_ms) - start))
@@ -116,6 +123,18 @@ refused() {
 
 # One byte a second (INCR): ten bytes would take ten seconds, more than the time limit.
 trickle() { refused trickle trickle 1000 abcdefghij; }
+# The same on PRIMARY, pasted with the middle button, while the program owns CLIPBOARD.
+trickle_primary() {
+    name=trickle-primary
+    set_area antes
+    printf 'antes' >"$work/before"
+    xdotool key ctrl+c
+    wait_for 10 clipboard_holds "$work/before" || fail "$name: the program did not copy"
+    own PRIMARY trickle 1000 abcdefghij
+    paste_within "$name" 4 middle
+    message_shown
+    area_is "$work/before"
+}
 # An owner that never answers: no second wait after the first.
 silent() { refused silent silent; }
 # An INCR transfer that never ends, and one that announces 10 bytes and sends 40 MiB.
@@ -205,7 +224,8 @@ drag_between() {
     pids+=($other_app)
     wait_for 30 sh -c 'xdotool search --onlyvisible --name "^Zarvento :: Ulbera$" | grep -vx "$1"' \
         other "$wid" >/dev/null || fail "$name: the second window did not appear"
-    other=$(xdotool search --onlyvisible --name '^Zarvento :: Ulbera$' | grep -vx "$wid" | head -n 1)
+    other=$(xdotool search --onlyvisible --name '^Zarvento :: Ulbera$' | grep -vx "$wid" |
+        head -n 1)
     xdotool windowmove --sync "$wid" 0 0
     xdotool windowmove --sync "$other" 600 340
     xdotool mousemove --window "$wid" 12 32 mousedown 1
@@ -265,8 +285,8 @@ start_x_session
 start_program "$program"
 cases=("${@:3}")
 [ ${#cases[@]} -gt 0 ] ||
-    cases=(trickle silent endless oversend wrong_type primary_first truncated_tail drag_within
-           drag_between display_option)
+    cases=(trickle trickle_primary silent endless oversend wrong_type primary_first truncated_tail
+           drag_within drag_between display_option)
 for case in "${cases[@]}"; do
     "$case"
 done
