@@ -14,10 +14,13 @@
 //   announces (INCR's announced size, a lower bound), sends or holds as one property beyond that
 //   is refused with TooLarge as soon as its size is known, before the bytes beyond the limit are
 //   read, and the transfer is stopped at once; a single property is measured before any of it is
-//   read. Memory stays within the limit whatever the owner sends.
-// - Form: the owner's reply must be of the type asked for, in 8-bit units. Another type or format,
-//   a reply without data, a broken connection or an owner that loses the selection mid-transfer
-//   give Failed, and nothing of the text.
+//   read. Whatever the owner sends, a read holds at most the limit and one piece of the transfer.
+// - Form: the reply must be UTF-8 text in 8-bit units, typed UTF8_STRING or
+//   text/plain;charset=utf-8 (some owners answer a request for either with the other). A reply in
+//   another text encoding (STRING, TEXT, COMPOUND_TEXT, text/plain) counts as the owner's answer
+//   that it has no UTF-8 (NotOffered), once its size is within the limit; any other type or format,
+//   a reply without data, pieces that change type, a broken connection give Failed, and nothing
+//   of the text. An owner that goes away mid-transfer leaves the read to its time limit.
 // - The window stays alive: while it waits, the toolkit's events other than user input are
 //   processed in short slices (repaints, the window manager's pings, other programs' requests for
 //   this program's own selections); keys and clicks stay queued until the read ends. A read asked
@@ -61,7 +64,8 @@ inline constexpr qsizetype kX11ReadSizeLimit = qsizetype{32} * 1024 * 1024;
 
 // The UTF-8 bytes the selection's owner gives: as UTF8_STRING, or where the owner refuses that
 // target, as text/plain;charset=utf-8 (within the same time limit). Large transfers (INCR)
-// included. Not for a selection that this program owns: the toolkit has that text exactly.
+// included. Not for a selection that this program owns: the toolkit has that text exactly. Each
+// read opens a connection of its own to the display and closes it at the end.
 X11Text readX11Utf8Selection(X11Selection selection);
 
 // Starts watching the toolkit's X connection for drops (once; later calls do nothing), so that
