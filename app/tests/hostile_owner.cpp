@@ -13,6 +13,8 @@
 //   primary-first TEXT          first asks the requestor's PRIMARY as UTF8_STRING, prints
 //                               "primary MILLISECONDS HEX" once it has the answer, then sends TEXT
 //   silent                      never answers
+// With SELECTION XdndSelection@WINDOW,X,Y it drags its text onto WINDOW (by XDND) and drops it at
+// the root coordinates X,Y, then answers the drop target's requests as MODE says.
 // It ends when it loses the selection or is killed.
 #include <chrono>
 #include <cstdint>
@@ -172,6 +174,49 @@ std::string askPrimary() {
                        static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
 }
 
+void sendClientMessage(xcb_window_t to, const char *type, std::uint32_t d1, std::uint32_t d2,
+                       std::uint32_t d3, std::uint32_t d4) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = to;
+    event.type = atom(type);
+    event.data.data32[0] = window;
+    event.data.data32[1] = d1;
+    event.data.data32[2] = d2;
+    event.data.data32[3] = d3;
+    event.data.data32[4] = d4;
+    xcb_send_event(connection, 0, to, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char *>(&event));
+    xcb_flush(connection);
+}
+
+// The XDND exchange of a drag that ends on target: it enters offering UTF8_STRING, moves to x,y
+// until the target accepts, and drops there; the target then asks for XdndSelection.
+void drop(xcb_window_t target, int x, int y, xcb_timestamp_t time) {
+    constexpr std::uint32_t kVersion = 5;
+    sendClientMessage(target, "XdndEnter", kVersion << 24, atom("UTF8_STRING"),
+                      atom("text/plain;charset=utf-8"), XCB_ATOM_NONE);
+    const xcb_atom_t status = atom("XdndStatus");
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        sendClientMessage(target, "XdndPosition", 0,
+                          (static_cast<std::uint32_t>(x) << 16) | static_cast<std::uint32_t>(y),
+                          time, atom("XdndActionCopy"));
+        const auto answered =
+            waitFor(std::chrono::milliseconds(200), [&](const xcb_generic_event_t &event) {
+                return (event.response_type & 0x7f) == XCB_CLIENT_MESSAGE &&
+                       reinterpret_cast<const xcb_client_message_event_t &>(event).type == status;
+            });
+        if (answered &&
+            (reinterpret_cast<const xcb_client_message_event_t &>(*answered).data.data32[1] & 1) !=
+                0) {
+            sendClientMessage(target, "XdndDrop", 0, time, 0, 0);
+            return;
+        }
+    }
+    quit("the target did not accept the drag");
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -197,7 +242,22 @@ int main(int argc, char **argv) {
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
                       &events);
-    selection = atom(argv[1]);
+    // XdndSelection@WINDOW,X,Y: also drags the text onto WINDOW and drops it at the root
+    // coordinates X,Y.
+    std::string selectionName = argv[1];
+    xcb_window_t dropTarget = XCB_WINDOW_NONE;
+    int dropX = 0;
+    int dropY = 0;
+    if (const std::size_t at = selectionName.find('@'); at != std::string::npos) {
+        unsigned long target = 0;
+        if (std::sscanf(selectionName.c_str() + at + 1, "%lu,%d,%d", &target, &dropX, &dropY) !=
+            3) {
+            quit("a drop needs WINDOW,X,Y");
+        }
+        dropTarget = static_cast<xcb_window_t>(target);
+        selectionName.resize(at);
+    }
+    selection = atom(selectionName.c_str());
     // The time of a property change, to own the selection from.
     xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING,
                         8, 0, nullptr);
@@ -217,6 +277,9 @@ int main(int argc, char **argv) {
     }
     std::printf("ready\n");
     std::fflush(stdout);
+    if (dropTarget != XCB_WINDOW_NONE) {
+        drop(dropTarget, dropX, dropY, time);
+    }
 
     const xcb_atom_t targets = atom("TARGETS");
     const xcb_atom_t utf8[] = {atom("UTF8_STRING"), atom("text/plain;charset=utf-8")};

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Pastes from selection owners that answer slowly, endlessly, wrongly or never (hostile_owner) into
-# the real program in a real X server. A paste must end within its time limit (3 s) plus a second,
+# Pastes and drops from selection owners that answer slowly, endlessly, wrongly or never
+# (hostile_owner) into the real program in a real X server. A paste must end within its time limit (3 s) plus a second,
 # the window must answer other programs meanwhile, resident memory must stay bounded, and where
 # nothing can be pasted the user must be told why in Spanish, with the text left as it was. Also:
 # a last character cut short arrives as U+FFFD, the program reads the display it was started on
@@ -82,6 +82,8 @@ paste_within() {
     if [ "${3:-}" = middle ]; then
         probe=clipboard
         xdotool mousemove --window "$wid" 200 100 click 2
+    elif [ "${3:-}" = drop ]; then
+        own "${dropping[@]}"
     else
         xdotool key ctrl+v
     fi
@@ -133,6 +135,19 @@ trickle_primary() {
     own PRIMARY trickle 1000 abcdefghij
     paste_within "$name" 4 middle
     message_shown
+    area_is "$work/before"
+}
+# The same dropped by another program: its drag (XDND) ends on the text area, and the drop's data
+# trickles.
+drop_trickle() {
+    name=drop-trickle
+    set_area antes
+    local X Y WINDOW SCREEN WIDTH HEIGHT
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    dropping=("XdndSelection@$wid,$((X + 100)),$((Y + 60))" trickle 1000 abcdefghij)
+    paste_within "$name" 4 drop
+    message_shown
+    printf 'antes' >"$work/before"
     area_is "$work/before"
 }
 # An owner that never answers: no second wait after the first.
@@ -285,8 +300,8 @@ start_x_session
 start_program "$program"
 cases=("${@:3}")
 [ ${#cases[@]} -gt 0 ] ||
-    cases=(trickle trickle_primary silent endless oversend wrong_type primary_first truncated_tail
-           drag_within drag_between display_option)
+    cases=(trickle trickle_primary drop_trickle silent endless oversend wrong_type primary_first
+           truncated_tail drag_within drag_between display_option)
 for case in "${cases[@]}"; do
     "$case"
 done
