@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Pastes and drops from selection owners that answer slowly, endlessly, wrongly or never
-# (hostile_owner) into the real program in a real X server. A paste must end within its time limit (3 s) plus a second,
-# the window must answer other programs meanwhile, resident memory must stay bounded, and where
-# nothing can be pasted the user must be told why in Spanish, with the text left as it was. Also:
-# a last character cut short arrives as U+FFFD, the program reads the display it was started on
-# with -display (not $DISPLAY), and a drag within the text area keeps every character.
+# (hostile_owner) into the real program in a real X server. A paste must end within its time limit
+# (3 s) plus a second, the window must answer other programs meanwhile, resident memory must stay
+# bounded, and where nothing can be pasted the user must be told so (a message "Ulbera"), with the
+# text left as it was. Also: a last character cut short arrives as U+FFFD, the program reads the
+# display it was started on with -display (not $DISPLAY), and a drag within a window and between
+# two windows of the program keeps every character.
 #   hostile_paste_test.sh PROGRAM HOSTILE_OWNER [CASE...]
 # runs the cases named (functions below), or all of them.
 set -euo pipefail
