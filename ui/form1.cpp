@@ -60,6 +60,23 @@ QIcon applicationIcon() {
     return icon;
 }
 
+// What the user is told when a paste or drop brings nothing although the other program offers a
+// text.
+QString refusalMessage(TextRefusal reason) {
+    switch (reason) {
+    case TextRefusal::TimedOut:
+        return QStringLiteral("No se ha pegado nada: el programa que ofrece el texto no lo "
+                              "entregó en 3 segundos.");
+    case TextRefusal::TooLarge:
+        return QStringLiteral("No se ha pegado nada: el texto ocupa más de 32 MiB, el máximo que "
+                              "se puede pegar.");
+    case TextRefusal::Broken:
+        break;
+    }
+    return QStringLiteral("No se ha pegado nada: el programa que ofrece el texto no lo entregó "
+                          "entero o no lo entregó como texto.");
+}
+
 QListView *createBlockList(QWidget *parent, const QString &name, BlockListModel *model) {
     // The lists lie beneath the text area, where no one sees them, and stay hidden: a hidden
     // list lays out none of its rows (a command fills each with a block for every six
@@ -129,6 +146,12 @@ void Form1::createControls() {
         textColours.setColor(group, QPalette::Text, QColor(0, 255, 0));
     }
     Text1->setPalette(textColours);
+    // Said once the paste or drop has been handled: the other program of a drop waits for its
+    // answer until then.
+    connect(
+        Text1, &ExactTextEdit::textRefused, this,
+        [this](TextRefusal reason) { dialogs_->showCritical(this, refusalMessage(reason)); },
+        Qt::QueuedConnection);
 
     Picture1 = new QLabel(client);
     Picture1->setObjectName(QStringLiteral("Picture1"));

@@ -534,32 +534,9 @@ void ExactTextEdit::contextMenuEvent(QContextMenuEvent *event) {
     menu->popup(event->globalPos());
 }
 
-namespace {
-// QMimeData::text() reads text/plain;charset=utf-8 first, where it is there, and decodes it with
-// QString::fromUtf8, which drops a leading U+FEFF. Qt's Wayland clipboard adds that format to
-// every copy of text, and writes text/plain from text(): a copy read as text/plain would lose the
-// byte-order mark that a ciphertext may start with. Here text() gives the text that was set,
-// whatever other formats hold; the formats' bytes are as they were set.
-class ExactTextMimeData final : public QMimeData {
-protected:
-    QVariant retrieveData(const QString &mimeType, QMetaType type) const override {
-        if (type.id() == QMetaType::QString &&
-            mimeType == QLatin1String("text/plain;charset=utf-8")) {
-            const QVariant text = QMimeData::retrieveData(QStringLiteral("text/plain"), type);
-            if (text.metaType().id() == QMetaType::QString) {
-                return text;
-            }
-        }
-        return QMimeData::retrieveData(mimeType, type);
-    }
-};
-} // namespace
-
 QMimeData *ExactTextEdit::createMimeDataFromSelection() const {
     const QTextCursor cursor = textCursor();
-    auto *mime = new ExactTextMimeData;
-    mime->setText(exactText(cursor.selectionStart(), cursor.selectionEnd()));
-    return mime;
+    return exactTextMimeData(exactText(cursor.selectionStart(), cursor.selectionEnd()));
 }
 
 bool ExactTextEdit::canInsertFromMimeData(const QMimeData *source) const {
@@ -570,9 +547,11 @@ void ExactTextEdit::insertFromMimeData(const QMimeData *source) {
     if (source == nullptr || !(textInteractionFlags() & Qt::TextEditable)) {
         return;
     }
-    const QString text = offeredText(*source);
-    if (!text.isEmpty()) {
-        typeExact(text);
+    const OfferedText offered = takeOfferedText(*source);
+    if (offered.refusal) {
+        emit textRefused(*offered.refusal);
+    } else if (!offered.text.isEmpty()) {
+        typeExact(offered.text);
     }
 }
 

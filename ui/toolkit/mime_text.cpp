@@ -7,56 +7,152 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QStringDecoder>
+#include <QStringList>
+#include <QVariant>
 
-#include <optional>
+#include <utility>
 
 namespace {
 
 const QString kPlainUtf8 = QStringLiteral("text/plain;charset=utf-8");
 
-QString decodeUtf8(const QByteArray &bytes) {
-    // Without ConvertInitialBom the decoder takes a leading U+FEFF for a byte-order mark and drops
-    // it; here it is a character of the text.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    return decoder.decode(bytes);
-}
+// The program's own text, recognised by its class, which no other source has. It gives its text
+// itself: QMimeData::text() prefers text/plain;charset=utf-8 when there is such data and decodes
+// it dropping a leading U+FEFF, and UTF-8 loses lone surrogates.
+class ExactTextMimeData final : public QMimeData {
+public:
+    explicit ExactTextMimeData(QString text)
+        : text_(std::move(text)) {}
 
-// When source is what another X program holds on the clipboard or the primary selection, the
-// UTF8_STRING its owner gives, read past Qt.
-std::optional<QByteArray> x11Utf8String(const QMimeData &source) {
+    QStringList formats() const override { return {QStringLiteral("text/plain"), kPlainUtf8}; }
+    bool hasFormat(const QString &mimeType) const override { return formats().contains(mimeType); }
+
+protected:
+    QVariant retrieveData(const QString &mimeType, QMetaType type) const override {
+        if (!hasFormat(mimeType)) {
+            return QVariant();
+        }
+        if (type.id() == QMetaType::QString) {
+            return text_;
+        }
+        return text_.toUtf8();
+    }
+
+private:
+    QString text_;
+};
+
+// Which of another X program's selections the source is, if any.
+std::optional<X11Selection> otherProgramsSelection(const QMimeData &source) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         return std::nullopt;
     }
     QClipboard *clipboard = QGuiApplication::clipboard();
-    // The program's own text is exact already; and owning the selection it would be asking
-    // itself, on the thread that has to answer.
-    if (!clipboard->ownsClipboard() && clipboard->mimeData(QClipboard::Clipboard) == &source) {
-        return readX11Utf8Selection(X11Selection::Clipboard);
+    // The program's own selections are exact already; and owning one it would be asking itself.
+    if (clipboard->mimeData(QClipboard::Clipboard) == &source) {
+        return clipboard->ownsClipboard() ? std::nullopt
+                                          : std::optional<X11Selection>(X11Selection::Clipboard);
     }
-    if (!clipboard->ownsSelection() && clipboard->mimeData(QClipboard::Selection) == &source) {
-        return readX11Utf8Selection(X11Selection::Primary);
+    if (clipboard->mimeData(QClipboard::Selection) == &source) {
+        return clipboard->ownsSelection() ? std::nullopt
+                                          : std::optional<X11Selection>(X11Selection::Primary);
+    }
+    if (isX11DropFromOtherProgram()) {
+        return X11Selection::Drop;
     }
     return std::nullopt;
 }
 
+// How many bytes at the end of the text begin a character that they do not complete: a lead byte
+// and continuation bytes that may follow it. None when the text ends with a whole character, or
+// with bytes that cannot begin one (the decoder replaces each of those by itself).
+qsizetype cutShortTail(QByteArrayView bytes) {
+    const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
+    qsizetype lead = bytes.size() - 1;
+    while (lead >= 0 && bytes.size() - lead < 4 && (byte(lead) & 0xC0) == 0x80) {
+        --lead;
+    }
+    if (lead < 0) {
+        return 0;
+    }
+    const unsigned char first = byte(lead);
+    const qsizetype length = first >= 0xC2 && first <= 0xDF   ? 2
+                             : first >= 0xE0 && first <= 0xEF ? 3
+                             : first >= 0xF0 && first <= 0xF4 ? 4
+                                                              : 0;
+    const qsizetype have = bytes.size() - lead;
+    if (have >= length) {
+        return 0;
+    }
+    if (have >= 2) {
+        // The second byte's range depends on the first: no overlong forms, no surrogates, nothing
+        // above U+10FFFF.
+        const unsigned char second = byte(lead + 1);
+        const unsigned char low = first == 0xE0 ? 0xA0 : first == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = first == 0xED ? 0x9F : first == 0xF4 ? 0x8F : 0xBF;
+        if (second < low || second > high) {
+            return 0;
+        }
+    }
+    return have;
+}
+
 } // namespace
 
-QString offeredText(const QMimeData &source) {
+QString decodeUtf8Exactly(QByteArrayView bytes) {
+    // Without ConvertInitialBom the decoder takes a leading U+FEFF for a byte-order mark and drops
+    // it; here it is a character of the text. Stateless: the bytes are the whole text, so what
+    // ends them is decoded now rather than kept back for bytes to come; the decoder would make a
+    // cut-short character one U+FFFD for each of its bytes.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom |
+                                                     QStringConverter::Flag::Stateless);
+    const qsizetype cut = cutShortTail(bytes);
+    QString text = decoder.decode(bytes.first(bytes.size() - cut));
+    if (cut > 0) {
+        text += QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
+OfferedText takeOfferedText(const QMimeData &source) {
+    if (dynamic_cast<const ExactTextMimeData *>(&source) != nullptr) {
+        return {source.text(), std::nullopt};
+    }
+    if (const std::optional<X11Selection> selection = otherProgramsSelection(source)) {
+        // Nothing of the source is asked for before this read: every question to the owner
+        // through the toolkit would be a wait of the toolkit's own, outside these bounds.
+        const X11Text read = readX11Utf8Selection(*selection);
+        switch (read.status) {
+        case X11ReadStatus::Read:
+            return {decodeUtf8Exactly(read.bytes), std::nullopt};
+        case X11ReadStatus::NotOffered:
+        case X11ReadStatus::NoDisplay:
+            return {source.text(), std::nullopt};
+        case X11ReadStatus::NoOwner:
+        case X11ReadStatus::Busy:
+            return {};
+        case X11ReadStatus::TimedOut:
+            return {QString(), TextRefusal::TimedOut};
+        case X11ReadStatus::TooLarge:
+            return {QString(), TextRefusal::TooLarge};
+        case X11ReadStatus::Failed:
+            return {QString(), TextRefusal::Broken};
+        }
+    }
     if (source.hasFormat(kPlainUtf8)) {
         const QByteArray bytes = source.data(kPlainUtf8);
         if (!bytes.isEmpty()) {
-            return decodeUtf8(bytes);
+            return {decodeUtf8Exactly(bytes), std::nullopt};
         }
     }
-    if (!source.hasText()) {
-        return QString();
-    }
-    if (const std::optional<QByteArray> bytes = x11Utf8String(source); bytes && !bytes->isEmpty()) {
-        return decodeUtf8(*bytes);
-    }
-    return source.text();
+    return {source.text(), std::nullopt};
 }
 
 bool offersText(const QMimeData &source) {
+    watchX11Drops();
     return source.hasText() || source.hasFormat(kPlainUtf8);
+}
+
+QMimeData *exactTextMimeData(const QString &text) {
+    return new ExactTextMimeData(text);
 }

@@ -31,8 +31,13 @@
 // - Other programs receive the clipboard as UTF-8, which has no lone surrogates: they arrive
 //   there as '?'. Within this program the clipboard carries them unchanged.
 // - A paste or drop from another program inserts every character it offers as UTF-8
-//   (offeredText in mime_text.h), a leading U+FEFF and a trailing U+0000 included, and is taken
-//   also from a program that offers only text/plain;charset=utf-8.
+//   (takeOfferedText in mime_text.h), a leading U+FEFF and a trailing U+0000 included, and is
+//   taken also from a program that offers only text/plain;charset=utf-8. Reading it takes at most
+//   3 s and 32 MiB (x11_selection.h); where the exact text cannot be had in those bounds, or the
+//   other program answers wrongly, nothing is inserted and textRefused says why. A paste or drop
+//   that arrives while the area waits for another program's text inserts nothing.
+// - Copy, cut and drag offer the selection also as text/plain;charset=utf-8, exactly, so that a
+//   drag within the program and to other programs keeps a leading U+FEFF and every U+0000.
 //
 // Cost: setExactText and replaceExactText make one document edit, with one insertion per
 // stretch of lines whose breaks are of one kind (one in all for a text with CR LF breaks only);
@@ -45,6 +50,7 @@
 #pragma once
 
 #include "toolkit/document_history.h"
+#include "toolkit/text_refusal.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -87,6 +93,10 @@ public:
     // What undo keeps of the documents replaced by replaceExactText.
     const DocumentHistory &history() const { return history_; }
     void setHistoryLimits(DocumentHistory::Limits limits) { history_.setLimits(limits); }
+
+signals:
+    // A paste or drop brought nothing, for the reason given, although the source offers text.
+    void textRefused(TextRefusal reason);
 
 public slots:
     // Hide QPlainTextEdit's, which know only the shown document's own history.

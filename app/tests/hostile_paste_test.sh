@@ -1,0 +1,308 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Pastes and drops from selection owners that answer slowly, endlessly, wrongly or never
+# (hostile_owner) into the real program in a real X server. A paste must end within its time limit
+# (3 s) plus a second, the window must answer other programs meanwhile, resident memory must stay
+# bounded, and where nothing can be pasted the user must be told so (a message "Ulbera"), with the
+# text left as it was. Also: a last character cut short arrives as U+FFFD, the program reads the
+# display it was started on with -display (not $DISPLAY), and a drag within a window and between
+# two windows of the program keeps every character.
+#   hostile_paste_test.sh PROGRAM HOSTILE_OWNER [CASE...]
+# runs the cases named (functions below), or all of them.
+set -euo pipefail
+program=$1
+hostile=$2
+source "$(dirname "$0")/../../support/x11/x11_session.sh"
+
+# Resident memory may grow by this much at most during a paste, while a hostile owner sends far
+# more than the size limit (32 MiB) or holds a single property larger than it: a read keeps at most
+# 32 MiB and one piece of the transfer. 64 MiB, unless PASTE_MEMORY_MARGIN_MIB says otherwise (the
+# sanitizer build keeps freed memory aside for a while).
+readonly memory_margin_kb=$((${PASTE_MEMORY_MARGIN_MIB:-64} * 1024))
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+hex() { od -An -v -tx1 "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
+gone() { ! ps -o stat= -p "$1" | grep -qv Z; }
+status_kb() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$app/status"; }
+
+# own SELECTION MODE ARGUMENTS...: a hostile owner takes the selection; its output in
+# $work/owner.out, its id in $owner.
+own() {
+    "$hostile" "$@" >"$work/owner.out" 2>"$work/owner.err" &
+    owner=$!
+    pids+=($owner)
+    wait_for 10 grep -qx ready "$work/owner.out" || fail "$name: the hostile owner did not start"
+}
+
+# set_area TEXT: the text area holds TEXT (typed), all of it selected, so that the program owns
+# PRIMARY.
+set_area() {
+    xdotool windowactivate --sync "$wid" key ctrl+a BackSpace
+    xdotool type --delay 10 "$1"
+    xdotool key ctrl+a
+    wait_for 10 sh -c '[ "$(timeout 2 xclip -o -selection primary 2>/dev/null)" = "$1" ]' \
+        primary "$1" ||
+        fail "$name: the text area did not take the primary selection with '$1'"
+}
+
+# area_is FILE: the program copies out its whole text, which must be the bytes of FILE.
+area_is() {
+    xdotool windowactivate --sync "$wid" key ctrl+a ctrl+c
+    wait_for 10 sh -c 'timeout 2 xclip -o -selection clipboard -t UTF8_STRING >"$1" 2>/dev/null &&
+                       cmp -s "$1" "$2"' area "$work/area" "$1" ||
+        fail "$name: the text area holds '$(hex "$work/area")', not '$(hex "$1")'"
+}
+
+# clipboard_holds FILE: the clipboard, read as UTF-8, holds the bytes of FILE.
+clipboard_holds() {
+    timeout 2 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null | cmp -s - "$1"
+}
+
+# message_shown: the message "Ulbera" that says why nothing was pasted shows; it is then dismissed.
+# (What it says for each reason is tested offscreen, through the window's dialogs.)
+message_shown() {
+    wait_for 10 find_window '^Ulbera$' || fail "$name: no message 'Ulbera' appeared"
+    xdotool windowactivate --sync "$(head -n 1 "$work/wid")" key Return
+    wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Ulbera$" >/dev/null' ||
+        fail "$name: the message did not close"
+}
+
+# paste_within NAME SECONDS [middle]: Ctrl+V, or with "middle" a middle click in the text area,
+# which pastes PRIMARY; the paste must end (the message shows) within SECONDS. Meanwhile the program
+# must keep answering requests for its own selection, PRIMARY after Ctrl+V and CLIPBOARD after the
+# middle click, and resident memory must not grow by more than the margin.
+paste_within() {
+    name=$1
+    local limit_ms=$(($2 * 1000)) start elapsed rss asked base peak
+    xdotool windowactivate --sync "$wid"
+    # Resets the peak of resident memory (VmHWM) to what is resident now.
+    echo 5 >"/proc/$app/clear_refs"
+    base=$(status_kb VmRSS)
+    local probe=primary
+    start=$(now_ms)
+    if [ "${3:-}" = middle ]; then
+        probe=clipboard
+        xdotool mousemove --window "$wid" 200 100 click 2
+    elif [ "${3:-}" = drop ]; then
+        own "${dropping[@]}"
+    else
+        xdotool key ctrl+v
+    fi
+    until find_window '^Ulbera$'; do
+        elapsed=$(($(now_ms) - start))
+        [ $elapsed -le $limit_ms ] || fail "$name: the paste had not ended after $elapsed ms"
+        rss=$(status_kb VmRSS)
+        [ $((rss - base)) -le $memory_margin_kb ] ||
+            fail "$name: resident memory grew from $base kB to $rss kB"
+        asked=$(now_ms)
+        timeout 2 xclip -o -selection $probe >/dev/null 2>&1 ||
+            fail "$name: the program did not answer a request for its $probe within 2 s," \
+                "$(($(now_ms) - start)) ms into the paste"
+        [ $(($(now_ms) - asked)) -le 1000 ] ||
+            fail "$name: the program took $(($(now_ms) - asked)) ms to answer for its $probe"
+        sleep 0.1
+    done
+    elapsed=$(($(now_ms) - start))
+    [ $elapsed -le $limit_ms ] || fail "$name: the paste ended after $elapsed ms"
+    peak=$(status_kb VmHWM)
+    [ $((peak - base)) -le $memory_margin_kb ] ||
+        fail "$name: resident memory peaked at $peak kB, from $base kB"
+    echo "$name: the paste gave up after $elapsed ms, the window answering throughout;" \
+        "resident memory grew by $((peak - base)) kB at most"
+}
+
+# refused NAME OWNER_ARGUMENTS...: with "antes" in the text area, a paste from a hostile owner must
+# give up within the time limit plus a second and say so, and leave the text as it was.
+refused() {
+    name=$1
+    shift
+    set_area antes
+    own CLIPBOARD "$@"
+    paste_within "$name" 4
+    message_shown
+    printf 'antes' >"$work/before"
+    area_is "$work/before"
+}
+
+# One byte a second (INCR): ten bytes would take ten seconds, more than the time limit.
+trickle() { refused trickle trickle 1000 abcdefghij; }
+# The same on PRIMARY, pasted with the middle button, while the program owns CLIPBOARD.
+trickle_primary() {
+    name=trickle-primary
+    set_area antes
+    printf 'antes' >"$work/before"
+    xdotool key ctrl+c
+    wait_for 10 clipboard_holds "$work/before" || fail "$name: the program did not copy"
+    own PRIMARY trickle 1000 abcdefghij
+    paste_within "$name" 4 middle
+    message_shown
+    area_is "$work/before"
+}
+# The same dropped by another program: its drag (XDND) ends on the text area, and the drop's data
+# trickles.
+drop_trickle() {
+    name=drop-trickle
+    set_area antes
+    local X Y WINDOW SCREEN WIDTH HEIGHT
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    dropping=("XdndSelection@$wid,$((X + 100)),$((Y + 60))" trickle 1000 abcdefghij)
+    paste_within "$name" 4 drop
+    message_shown
+    printf 'antes' >"$work/before"
+    area_is "$work/before"
+}
+# An owner that never answers: no second wait after the first.
+silent() { refused silent silent; }
+# An INCR transfer that never ends, and one that announces 10 bytes and sends 40 MiB.
+endless() { refused endless endless; }
+oversend() { refused oversend oversend 10 $((40 * 1024 * 1024)); }
+# A single property of 128 MiB of a type that is not text: refused without reading it.
+wrong_type() { refused wrong-type single image/png $((128 * 1024 * 1024)); }
+
+# An owner that asks for the program's PRIMARY before it answers must get it at once.
+primary_first() {
+    name=primary-first
+    local took primary
+    set_area primario
+    own CLIPBOARD primary-first pegado
+    xdotool windowactivate --sync "$wid" key ctrl+v
+    wait_for 10 grep -q '^primary ' "$work/owner.out" || fail "$name: the owner got no PRIMARY"
+    read -r _ took primary < <(grep -m 1 '^primary ' "$work/owner.out")
+    [ "$primary" = "70 72 69 6d 61 72 69 6f" ] ||
+        fail "$name: the owner got '$primary' for PRIMARY, not 'primario'"
+    [ "$took" -le 1000 ] || fail "$name: the owner waited $took ms for the program's PRIMARY"
+    printf 'pegado' >"$work/expected"
+    area_is "$work/expected"
+    echo "$name: the owner had the program's PRIMARY after $took ms, and the paste arrived"
+}
+
+# UTF-8 whose last character is cut short: "ab" and two of the three bytes of U+20AC.
+truncated_tail() {
+    name=truncated-tail
+    printf 'ab\xe2\x82' >"$work/offered"
+    xclip -quiet -selection clipboard -t UTF8_STRING -i "$work/offered" >/dev/null 2>&1 &
+    pids+=($!)
+    wait_for 10 clipboard_holds "$work/offered" ||
+        fail "$name: xclip did not take the clipboard"
+    xdotool windowactivate --sync "$wid" key ctrl+a ctrl+v
+    printf 'ab\xef\xbf\xbd' >"$work/expected"
+    area_is "$work/expected"
+    echo "$name: the cut-short character arrived as U+FFFD"
+}
+
+# A drag within the text area: the first line, U+FEFF a b U+0000 and its CR, is dragged below the
+# last line and must arrive there exactly.
+drag_within() {
+    name=drag-within
+    local area
+    {
+        printf '\xef\xbb\xbfab\x00\r'
+        for _ in 1 2 3 4; do printf 'ccccc\r'; done
+    } >"$work/offered"
+    xclip -quiet -selection clipboard -t UTF8_STRING -i "$work/offered" >/dev/null 2>&1 &
+    pids+=($!)
+    wait_for 10 clipboard_holds "$work/offered" ||
+        fail "$name: xclip did not take the clipboard"
+    xdotool windowactivate --sync "$wid" key ctrl+a ctrl+v ctrl+Home shift+Down
+    area=$(xdotool search --onlyvisible --name '^Zarvento :: Ulbera$' | head -n 1)
+    # Text1 starts below the menu bar at the window's left edge; its first line is about 25 pixels
+    # down, and its bottom lies well below the fifth line.
+    xdotool mousemove --window "$area" 12 32 mousedown 1
+    for step in 40 60 80 110 140 160; do
+        xdotool mousemove --window "$area" 40 "$step"
+        sleep 0.1
+    done
+    xdotool mouseup 1
+    {
+        for _ in 1 2 3 4; do printf 'ccccc\r'; done
+        printf '\xef\xbb\xbfab\x00\r'
+    } >"$work/expected"
+    area_is "$work/expected"
+    echo "$name: the dragged text arrived exactly"
+}
+
+# A drag from another instance of the program: the first line, U+FEFF a b U+0000, is dragged into
+# the empty text area of a second window and must arrive there exactly.
+drag_between() {
+    name=drag-between
+    local other other_app
+    {
+        printf '\xef\xbb\xbfab\x00\r'
+        for _ in 1 2 3 4; do printf 'ccccc\r'; done
+    } >"$work/offered"
+    xclip -quiet -selection clipboard -t UTF8_STRING -i "$work/offered" >/dev/null 2>&1 &
+    pids+=($!)
+    wait_for 10 clipboard_holds "$work/offered" ||
+        fail "$name: xclip did not take the clipboard"
+    xdotool windowactivate --sync "$wid" key ctrl+a ctrl+v ctrl+Home shift+End
+    "$program" >"$work/other.log" 2>&1 &
+    other_app=$!
+    pids+=($other_app)
+    wait_for 30 sh -c 'xdotool search --onlyvisible --name "^Zarvento :: Ulbera$" | grep -vx "$1"' \
+        other "$wid" >/dev/null || fail "$name: the second window did not appear"
+    other=$(xdotool search --onlyvisible --name '^Zarvento :: Ulbera$' | grep -vx "$wid" |
+        head -n 1)
+    xdotool windowmove --sync "$wid" 0 0
+    xdotool windowmove --sync "$other" 600 340
+    xdotool mousemove --window "$wid" 12 32 mousedown 1
+    for step in 40 80 120 200 300 400 500 600; do
+        xdotool mousemove --window "$wid" "$step" 40
+        sleep 0.1
+    done
+    for step in 20 30 40 50 60 70 80; do
+        xdotool mousemove --window "$other" "$step" 60
+        sleep 0.2
+    done
+    xdotool mouseup 1
+    printf '\xef\xbb\xbfab\x00' >"$work/expected"
+    local wid_before=$wid
+    wid=$other
+    area_is "$work/expected"
+    wid=$wid_before
+    kill "$other_app"
+    wait "$other_app" 2>/dev/null || true
+    echo "$name: the text dragged from the other window arrived exactly"
+}
+
+# -display: the program on one display and $DISPLAY naming another, each with a clipboard of its
+# own; a paste must bring the clipboard of the display the window is on.
+display_option() {
+    name=display-option
+    local window_display other_display
+    kill "$app"
+    wait "$app" 2>/dev/null || true
+    window_display=$DISPLAY
+    Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/other-display" \
+        >"$work/xvfb-other.log" 2>&1 &
+    pids+=($!)
+    wait_for 20 test -s "$work/other-display" || fail "$name: the second Xvfb did not start"
+    other_display=":$(cat "$work/other-display")"
+    printf 'from the other display' | DISPLAY=$other_display xclip -quiet -selection clipboard \
+        -t UTF8_STRING -i >/dev/null 2>&1 &
+    pids+=($!)
+    printf 'from the window display' >"$work/expected"
+    xclip -quiet -selection clipboard -t UTF8_STRING -i "$work/expected" >/dev/null 2>&1 &
+    pids+=($!)
+    wait_for 10 clipboard_holds "$work/expected" ||
+        fail "$name: xclip did not take the window display's clipboard"
+    wait_for 10 sh -c 'DISPLAY=$1 xclip -o -selection clipboard 2>/dev/null | grep -q other' \
+        other "$other_display" || fail "$name: xclip did not take the other display's clipboard"
+    DISPLAY=$other_display "$program" -display "$window_display" >"$work/program.log" 2>&1 &
+    app=$!
+    pids+=($app)
+    wait_for 30 find_window '^Zarvento :: Ulbera$' || fail "$name: the window did not appear"
+    wid=$(head -n 1 "$work/wid")
+    xdotool windowactivate --sync "$wid" key ctrl+a ctrl+v
+    area_is "$work/expected"
+    echo "$name: the paste came from the display given with -display"
+}
+
+start_x_session
+start_program "$program"
+cases=("${@:3}")
+[ ${#cases[@]} -gt 0 ] ||
+    cases=(trickle trickle_primary drop_trickle silent endless oversend wrong_type primary_first
+           truncated_tail drag_within drag_between display_option)
+for case in "${cases[@]}"; do
+    "$case"
+done
