@@ -3,7 +3,9 @@
 // state (text, lists, layout and paint of what shows), each against the toolkit's own cost of
 // setting and laying out the same result in a bare QPlainTextEdit; one keystroke into a large
 // ciphertext against the same keystroke in the bare editor; and, with --memory, the resident
-// memory over a hundred commands. Runs under any Qt platform, offscreen included.
+// memory over a hundred commands; with --paste-rounds, over rounds of pasting, deleting and
+// encoding. Runs under any
+// Qt platform, offscreen included.
 #include "../tests/scripted_dialogs.h"
 #include "app/allocator.h"
 #include "cipher/bench/interleaved.h"
@@ -14,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -31,6 +34,8 @@ constexpr int kTamanos[] = {10'000, 100'000, 196'601, 2'000'000, 10'000'000};
 constexpr int kTamanosTecla[] = {2'000'000, 10'000'000};
 constexpr int kTamanoMemoria = 2'000'000;
 constexpr int kComandosMemoria = 100;
+constexpr int kTamanoPegado = 10'000'000;
+constexpr int kRondasPegado = 16;
 const QString kClave = QStringLiteral("362514");
 
 // A letter as people write one: words, punctuation, accents and a CR LF every line or so.
@@ -258,14 +263,53 @@ void medirMemoria() {
     std::printf("highest resident memory: %.1f MB\n", mayor);
 }
 
+// Rounds of work on a large pasted text, as a user may do them: paste it, select all, delete,
+// type a letter, encode. Each round leaves a document behind whose own history holds the whole
+// pasted text; resident memory must stay within what undo may keep.
+void medirRondasDePegado() {
+    Ventana v;
+    const QString pegado = mensaje(kTamanoPegado);
+    QApplication::clipboard()->setText(pegado);
+    v.text1->setExactText(QString());
+    v.text1->setFocus();
+    mostrar(v.form, *v.text1);
+    std::printf("resident memory over %d rounds of: paste %s characters, select all, delete, "
+                "type a letter, encode\n",
+                kRondasPegado, conComas(kTamanoPegado).c_str());
+    std::printf("%10s %12s %12s %16s %18s\n", "rounds", "resident MB", "in use MB",
+                "kept documents", "their estimate MB");
+    const auto linea = [&](int rondas) {
+        std::printf("%10d %12.1f %12.1f %16d %18.1f\n", rondas, residentMegabytes(),
+                    inUseMegabytes(), v.text1->history().keptDocuments(),
+                    static_cast<double>(v.text1->history().keptBytes()) / 1e6);
+        std::fflush(stdout);
+    };
+    linea(0);
+    double mayor = 0;
+    for (int i = 1; i <= kRondasPegado; ++i) {
+        QTest::keyClick(v.text1, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(v.text1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(v.text1, Qt::Key_Delete);
+        QTest::keyClick(v.text1, Qt::Key_X);
+        v.comando(v.codificar);
+        mostrar(v.form, *v.text1);
+        mayor = std::max(mayor, residentMegabytes());
+        linea(i);
+    }
+    std::printf("highest resident memory: %.1f MB\n", mayor);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
     bool memoria = false;
+    bool rondasDePegado = false;
     std::vector<char *> resto{argv[0]};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--memory") == 0) {
             memoria = true;
+        } else if (std::strcmp(argv[i], "--paste-rounds") == 0) {
+            rondasDePegado = true;
         } else {
             resto.push_back(argv[i]);
         }
@@ -280,6 +324,10 @@ int main(int argc, char **argv) {
     auto app = createApplication(argc, argv);
     if (memoria) {
         medirMemoria();
+        return 0;
+    }
+    if (rondasDePegado) {
+        medirRondasDePegado();
         return 0;
     }
     Banco banco;

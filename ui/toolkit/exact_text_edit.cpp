@@ -261,6 +261,8 @@ void ExactTextEdit::setExactText(const QString &text) {
         QScopedValueRollback<bool> stepping(stepping_, true);
         fillExact(*own_, text);
     }
+    // Emptying a document may keep the tables its history grew, so what it held stays counted.
+    ownHeldBytes_ += DocumentHistory::estimatedBytes(*own_);
     setTextCursor(QTextCursor(own_.get()));
 }
 
@@ -285,6 +287,7 @@ void ExactTextEdit::replaceExactText(const QString &text) {
         // back would lay out the last block, which may hold most of the text.
         fillExact(*own_, text, [this] { setTextCursor(QTextCursor(own_.get())); });
     }
+    ownHeldBytes_ = DocumentHistory::estimatedBytes(*own_);
     ensureCursorVisible();
 }
 
@@ -366,13 +369,15 @@ void ExactTextEdit::dropLayouts(QTextDocument &kept) {
 
 DocumentHistory::Entry ExactTextEdit::leaveOwn() {
     const QTextCursor cursor = textCursor();
-    return {std::move(own_), cursor.anchor(), cursor.position()};
+    return {std::move(own_), cursor.anchor(), cursor.position(), ownHeldBytes_};
 }
 
 void ExactTextEdit::showOwn(DocumentHistory::Entry entry) {
     QScopedValueRollback<bool> stepping(stepping_, true);
     // own_ was handed on by leaveOwn (or never set): the shown document lives on elsewhere.
     own_ = std::move(entry.document);
+    ownHeldBytes_ = entry.heldBytes;
+    ownBlocks_ = own_->blockCount();
     connect(own_.get(), &QTextDocument::contentsChange, this, &ExactTextEdit::ownDocumentEdited,
             Qt::UniqueConnection);
     QPlainTextEdit::setDocument(own_.get());
@@ -384,11 +389,24 @@ void ExactTextEdit::showOwn(DocumentHistory::Entry entry) {
     ensureCursorVisible();
 }
 
-void ExactTextEdit::ownDocumentEdited(int, int, int) {
-    if (!stepping_ && sender() == own_.get()) {
+void ExactTextEdit::ownDocumentEdited(int from, int, int added) {
+    if (sender() != own_.get()) {
+        return;
+    }
+    const int blocks = own_->blockCount();
+    if (!stepping_) {
         // An edit of a document that undo went back to: the documents ahead no longer follow it.
         history_.dropForward();
+        // What the edit's undo records and new text add to the document. Undo and redo steps
+        // add nothing: they move between records that exist and text the buffer holds.
+        const int last = own_->characterCount() - 1;
+        const int firstBlock = own_->findBlock(std::clamp(from, 0, last)).blockNumber();
+        const int lastBlock = own_->findBlock(std::clamp(from + added, 0, last)).blockNumber();
+        const int blocksAdded = std::max(0, lastBlock - firstBlock);
+        const int blocksRemoved = std::max(0, ownBlocks_ + blocksAdded - blocks);
+        ownHeldBytes_ += DocumentHistory::editedBytes(added, blocksAdded, blocksRemoved);
     }
+    ownBlocks_ = blocks;
 }
 
 QString ExactTextEdit::exactText(int from, int to) const {

@@ -116,7 +116,8 @@ private:
     // Once a document has been shown, its layout holds a QTextLayout for every block, several
     // times the memory of the text itself; a kept document that is not shown needs none.
     static void dropLayouts(QTextDocument &kept);
-    // An edit of the own document that is not an undo or redo step of this class.
+    // Counts what an edit of the own document adds to what it holds; one that is not an undo or
+    // redo step of this class drops the documents ahead.
     void ownDocumentEdited(int from, int removed, int added);
 
     // The area's own text; shown unless aside_ is. The base class never owns either.
@@ -127,4 +128,8 @@ private:
     DocumentHistory history_;
     // Set while this class changes documents or steps through their histories.
     bool stepping_ = false;
+    // What own_ holds (DocumentHistory::Entry::heldBytes) and its block count after its last
+    // change, so that an edit's removed blocks can be told.
+    qsizetype ownHeldBytes_ = 0;
+    int ownBlocks_ = 1;
 };
