@@ -116,8 +116,19 @@ private:
     // Once a document has been shown, its layout holds a QTextLayout for every block, several
     // times the memory of the text itself; a kept document that is not shown needs none.
     static void dropLayouts(QTextDocument &kept);
-    // Counts what an edit of the own document adds to what it holds; one that is not an undo or
-    // redo step of this class drops the documents ahead.
+
+    // The one place that gives the base class a document (own_, aside_ or none), with the
+    // cursor to show in it. Only the own document, and only while it shows, is watched for
+    // edits (ownDocumentEdited); so an edit of a kept document or of the aside text is never
+    // taken for one of the shown text.
+    void showDocument(QTextDocument *shown, const QTextCursor &cursor);
+    // An undo or redo step of the base class, within the shown document's own history, made
+    // unwatched: a step is not an edit.
+    void stepShown(void (QPlainTextEdit::*step)());
+    void watchOwnDocument();
+    // An edit of the shown own document, the user's or a fill of this class: the documents
+    // ahead no longer follow it (a fill has dropped them already), and what it adds to what
+    // the document holds is counted.
     void ownDocumentEdited(int from, int removed, int added);
 
     // The area's own text; shown unless aside_ is. The base class never owns either.
@@ -126,8 +137,6 @@ private:
     // Where the cursor stood in own_ while aside_ is shown.
     QTextCursor ownCursor_;
     DocumentHistory history_;
-    // Set while this class changes documents or steps through their histories.
-    bool stepping_ = false;
     // What own_ holds (DocumentHistory::Entry::heldBytes) and its block count after its last
     // change, so that an edit's removed blocks can be told.
     qsizetype ownHeldBytes_ = 0;
