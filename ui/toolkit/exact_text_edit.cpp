@@ -71,6 +71,9 @@ ExactTextEdit::~ExactTextEdit() {
 }
 
 QString ExactTextEdit::exactText() const {
+    if (filled_ && !isShowingAside()) {
+        return *filled_;
+    }
     return exactText(0, document()->characterCount() - 1);
 }
 
@@ -84,6 +87,7 @@ void ExactTextEdit::setExactText(const QString &text) {
     exact_text::fill(*own_, text);
     // Emptying a document may keep the tables its history grew, so what it held stays counted.
     ownHeldBytes_ += DocumentHistory::estimatedBytes(*own_);
+    filled_ = text;
     setTextCursor(QTextCursor(own_.get()));
 }
 
@@ -109,6 +113,7 @@ void ExactTextEdit::replaceExactText(const QString &text) {
     setTextCursor(QTextCursor(own_.get()));
     exact_text::append(*own_, QStringView(text).mid(head));
     ownHeldBytes_ = DocumentHistory::estimatedBytes(*own_);
+    filled_ = text;
     ensureCursorVisible();
 }
 
@@ -185,6 +190,7 @@ void ExactTextEdit::dropLayouts(QTextDocument &kept) {
 
 DocumentHistory::Entry ExactTextEdit::leaveOwn() {
     const QTextCursor cursor = textCursor();
+    filled_.reset();
     return {std::move(own_), cursor.anchor(), cursor.position(), ownHeldBytes_};
 }
 
@@ -220,6 +226,7 @@ void ExactTextEdit::stepShown(void (QPlainTextEdit::*step)()) {
                                     &ExactTextEdit::ownDocumentEdited);
     (this->*step)();
     if (watched) {
+        filled_.reset();
         watchOwnDocument();
     }
 }
@@ -230,6 +237,7 @@ void ExactTextEdit::watchOwnDocument() {
 }
 
 void ExactTextEdit::ownDocumentEdited(int from, int, int added) {
+    filled_.reset();
     // An edit of a document that undo went back to: the documents ahead no longer follow it.
     history_.dropForward();
     const int blocks = own_->blockCount();

@@ -39,9 +39,11 @@
 // replaceExactText shows a fresh document and fills it there, so it neither removes the old
 // text nor records it for undo, and only the blocks that are painted get a layout (showing a
 // filled document would make one for every block); the kept document drops its block layouts.
-// exactText() reads the document's raw text once and looks up the format of each line break in one
-// search of the document's fragments. Typing a character costs what it costs in a QPlainTextEdit;
-// nothing here scans the text per keystroke.
+// exactText() reads the document's raw text once and looks up the format of each line break in
+// one search of the document's fragments; after setExactText or replaceExactText, until the
+// text changes, it gives the text they were given without reading the document (and keeps that
+// string alive meanwhile). Typing a character costs what it costs in a QPlainTextEdit; nothing
+// here scans the text per keystroke.
 #pragma once
 
 #include "ui/toolkit/document_history.h"
@@ -50,6 +52,7 @@
 #include <QTextCursor>
 
 #include <memory>
+#include <optional>
 
 class ExactTextEdit : public QPlainTextEdit {
     Q_OBJECT
@@ -141,4 +144,7 @@ private:
     // change, so that an edit's removed blocks can be told.
     qsizetype ownHeldBytes_ = 0;
     int ownBlocks_ = 1;
+    // The text setExactText or replaceExactText last filled own_ with, shared with the caller's,
+    // until own_ changes or leaves: exactText() gives it without reading the document out.
+    std::optional<QString> filled_;
 };
