@@ -32,6 +32,8 @@ namespace {
 
 constexpr int kTamanos[] = {10'000, 100'000, 196'601, 2'000'000, 10'000'000};
 constexpr int kTamanosTecla[] = {2'000'000, 10'000'000};
+// The sizes from which the decode command is also timed on a text edited after it was put in.
+constexpr int kTamanoEditado = 2'000'000;
 constexpr int kTamanoMemoria = 2'000'000;
 constexpr int kComandosMemoria = 100;
 constexpr int kTamanoPegado = 10'000'000;
@@ -125,11 +127,18 @@ std::shared_ptr<Textos> textosDe(int longitud) {
 
 // count commands, each on the given text, which is put in place untimed as a user would have
 // it there: by a step that undo keeps, so that the history is as full as in a working session.
-interleaved::Run comandoSobre(Banco &b, QAction *accion, const QString &texto) {
-    return [&b, accion, &texto](int count) {
+// Edited, the text then takes a keystroke and its Backspace, as a pasted or typed text would
+// have been edited: the area no longer holds the text it was filled with and reads it out.
+interleaved::Run comandoSobre(Banco &b, QAction *accion, const QString &texto,
+                              bool editado = false) {
+    return [&b, accion, &texto, editado](int count) {
         double total = 0;
         for (int i = 0; i < count; ++i) {
             b.v.text1->replaceExactText(texto);
+            if (editado) {
+                QTest::keyClick(b.v.text1, Qt::Key_A);
+                QTest::keyClick(b.v.text1, Qt::Key_Backspace);
+            }
             mostrar(b.v.form, *b.v.text1);
             total += interleaved::seconds([&] {
                 b.v.comando(accion);
@@ -208,6 +217,11 @@ std::vector<interleaved::Pair> pares(Banco &b, std::vector<std::shared_ptr<Texto
         todos.push_back({"decode command / bare setPlainText @ " + conComas(n),
                          comandoSobre(b, b.v.decodificar, t.cifrado),
                          desnudoSobre(b, t.cifrado, t.descifrado), 1.25});
+        if (n >= kTamanoEditado) {
+            todos.push_back({"decode, edited text / bare setPlainText @ " + conComas(n),
+                             comandoSobre(b, b.v.decodificar, t.cifrado, true),
+                             desnudoSobre(b, t.cifrado, t.descifrado), 1.25});
+        }
     }
     for (int n : kTamanosTecla) {
         auto t = textos.emplace_back(textosDe(n));
