@@ -3,7 +3,8 @@
 // state (text, lists, layout and paint of what shows), each against the toolkit's own cost of
 // setting and laying out the same result in a bare QPlainTextEdit; one keystroke into a large
 // ciphertext against the same keystroke in the bare editor; and, with --memory, the resident
-// memory over a hundred commands. Runs under any Qt platform, offscreen included.
+// memory over a hundred commands; with --paste-rounds, over rounds of pasting, deleting and
+// encoding. Runs under any Qt platform, offscreen included.
 #include "allocator/allocator.h"
 #include "bench_support/interleaved.h"
 #include "cipher/cipher.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -29,8 +31,12 @@ namespace {
 
 constexpr int kTamanos[] = {10'000, 100'000, 196'601, 2'000'000, 10'000'000};
 constexpr int kTamanosTecla[] = {2'000'000, 10'000'000};
+// The sizes from which the decode command is also timed on a text edited after it was put in.
+constexpr int kTamanoEditado = 2'000'000;
 constexpr int kTamanoMemoria = 2'000'000;
 constexpr int kComandosMemoria = 100;
+constexpr int kTamanoPegado = 10'000'000;
+constexpr int kRondasPegado = 16;
 const QString kClave = QStringLiteral("362514");
 
 // A letter as people write one: words, punctuation, accents and a CR LF every line or so.
@@ -120,11 +126,18 @@ std::shared_ptr<Textos> textosDe(int longitud) {
 
 // count commands, each on the given text, which is put in place untimed as a user would have
 // it there: by a step that undo keeps, so that the history is as full as in a working session.
-interleaved::Run comandoSobre(Banco &b, QAction *accion, const QString &texto) {
-    return [&b, accion, &texto](int count) {
+// Edited, the text then takes a keystroke and its Backspace, as a pasted or typed text would
+// have been edited: the area no longer holds the text it was filled with and reads it out.
+interleaved::Run comandoSobre(Banco &b, QAction *accion, const QString &texto,
+                              bool editado = false) {
+    return [&b, accion, &texto, editado](int count) {
         double total = 0;
         for (int i = 0; i < count; ++i) {
             b.v.text1->replaceExactText(texto);
+            if (editado) {
+                QTest::keyClick(b.v.text1, Qt::Key_A);
+                QTest::keyClick(b.v.text1, Qt::Key_Backspace);
+            }
             mostrar(b.v.form, *b.v.text1);
             total += interleaved::seconds([&] {
                 b.v.comando(accion);
@@ -203,6 +216,11 @@ std::vector<interleaved::Pair> pares(Banco &b, std::vector<std::shared_ptr<Texto
         todos.push_back({"decode command / bare setPlainText @ " + conComas(n),
                          comandoSobre(b, b.v.decodificar, t.cifrado),
                          desnudoSobre(b, t.cifrado, t.descifrado), 1.25});
+        if (n >= kTamanoEditado) {
+            todos.push_back({"decode, edited text / bare setPlainText @ " + conComas(n),
+                             comandoSobre(b, b.v.decodificar, t.cifrado, true),
+                             desnudoSobre(b, t.cifrado, t.descifrado), 1.25});
+        }
     }
     for (int n : kTamanosTecla) {
         auto t = textos.emplace_back(textosDe(n));
@@ -258,14 +276,53 @@ void medirMemoria() {
     std::printf("highest resident memory: %.1f MB\n", mayor);
 }
 
+// Rounds of work on a large pasted text, as a user may do them: paste it, select all, delete,
+// type a letter, encode. Each round leaves a document behind whose own history holds the whole
+// pasted text; resident memory must stay within what undo may keep.
+void medirRondasDePegado() {
+    Ventana v;
+    const QString pegado = mensaje(kTamanoPegado);
+    QApplication::clipboard()->setText(pegado);
+    v.text1->setExactText(QString());
+    v.text1->setFocus();
+    mostrar(v.form, *v.text1);
+    std::printf("resident memory over %d rounds of: paste %s characters, select all, delete, "
+                "type a letter, encode\n",
+                kRondasPegado, conComas(kTamanoPegado).c_str());
+    std::printf("%10s %12s %12s %16s %18s\n", "rounds", "resident MB", "in use MB",
+                "kept documents", "their estimate MB");
+    const auto linea = [&](int rondas) {
+        std::printf("%10d %12.1f %12.1f %16d %18.1f\n", rondas, residentMegabytes(),
+                    inUseMegabytes(), v.text1->history().keptDocuments(),
+                    static_cast<double>(v.text1->history().keptBytes()) / 1e6);
+        std::fflush(stdout);
+    };
+    linea(0);
+    double mayor = 0;
+    for (int i = 1; i <= kRondasPegado; ++i) {
+        QTest::keyClick(v.text1, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(v.text1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(v.text1, Qt::Key_Delete);
+        QTest::keyClick(v.text1, Qt::Key_X);
+        v.comando(v.codificar);
+        mostrar(v.form, *v.text1);
+        mayor = std::max(mayor, residentMegabytes());
+        linea(i);
+    }
+    std::printf("highest resident memory: %.1f MB\n", mayor);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
     bool memoria = false;
+    bool rondasDePegado = false;
     std::vector<char *> resto{argv[0]};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--memory") == 0) {
             memoria = true;
+        } else if (std::strcmp(argv[i], "--paste-rounds") == 0) {
+            rondasDePegado = true;
         } else {
             resto.push_back(argv[i]);
         }
@@ -280,6 +337,10 @@ int main(int argc, char **argv) {
     auto app = createApplication(argc, argv);
     if (memoria) {
         medirMemoria();
+        return 0;
+    }
+    if (rondasDePegado) {
+        medirRondasDePegado();
         return 0;
     }
     Banco banco;

@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/document_history.h"
 
+#include <algorithm>
 #include <utility>
 
 DocumentHistory::Kept DocumentHistory::keep(Entry entry) {
-    const qsizetype bytes = estimatedBytes(*entry.document);
+    const qsizetype bytes = std::max(entry.heldBytes, estimatedBytes(*entry.document));
     return {std::move(entry), bytes};
 }
 
 DocumentHistory::Entry DocumentHistory::release(Kept kept) {
     bytes_ -= kept.bytes;
+    kept.entry.heldBytes = kept.bytes;
     return std::move(kept.entry);
 }
 

@@ -4,6 +4,7 @@
 #include "toolkit/exact_text_edit.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -11,6 +12,7 @@
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <ostream>
 #include <string>
 
@@ -126,6 +128,67 @@ TEST(HistoryBoundDefault, KeepsAtMostItsByteBudget) {
     }
     EXPECT_EQ(edit.history().keptDocuments(), 4);
     EXPECT_LE(edit.history().keptBytes(), limits.bytes);
+}
+
+// What the program's allocations hold on the heap, whatever the allocator keeps around them.
+qsizetype heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<qsizetype>(info.uordblks + info.hblkhd);
+}
+
+// A round of work on a large text: paste it, select all, delete, type a letter, then a step that
+// replaces the whole text. The document it leaves shows one letter, and its own history holds
+// the whole pasted text, which undo brings back.
+void pasteDeleteTypeAndReplace(ExactTextEdit &edit, int round) {
+    sendKey(&edit, Qt::Key_V, Qt::ControlModifier);
+    sendKey(&edit, Qt::Key_A, Qt::ControlModifier);
+    sendKey(&edit, Qt::Key_Delete);
+    QTest::keyClick(&edit, Qt::Key_X);
+    edit.replaceExactText(QStringLiteral("paso %1").arg(round));
+}
+
+// What a kept document holds counts against the bound, its own history included.
+TEST(HistoryBoundInMemory, HoldsForDocumentsWhoseHistoryHoldsLargeTexts) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator does not report to mallinfo2";
+#endif
+    ExactTextEdit edit;
+    edit.resize(300, 200);
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    QString pasted;
+    while (pasted.size() < 200'000) {
+        pasted += QStringLiteral("%1 abcdefghijklmnopqrstuvwxyz áéíóú ABCDEFGHIJKLMNOPQRSTUVW\r\n")
+                      .arg(pasted.size(), 7);
+    }
+    // A round on a short text first, so that what Qt sets up once is in place before the start.
+    QApplication::clipboard()->setText(QStringLiteral("ab\r\ncd"));
+    pasteDeleteTypeAndReplace(edit, 0);
+    QApplication::clipboard()->setText(pasted);
+    const DocumentHistory::Limits limits{16, qsizetype(12) << 20};
+    edit.setHistoryLimits(limits);
+    edit.setExactText(QString());
+    QApplication::processEvents();
+    const qsizetype start = heapInUse();
+    // The shown document, the layouts of its painted lines and what Qt allocates on the way.
+    const qsizetype slack = qsizetype(3) << 20;
+
+    for (int round = 1; round <= 16; ++round) {
+        pasteDeleteTypeAndReplace(edit, round);
+        QApplication::processEvents();
+        const qsizetype grown = heapInUse() - start;
+        ASSERT_LE(grown, limits.bytes + slack)
+            << "round " << round << ", " << edit.history().keptDocuments() << " kept documents";
+    }
+    // The bound keeps more than the last document, and the last one comes back with its
+    // history: its letter, then the empty text, then the pasted one before the text the round
+    // began with.
+    EXPECT_GE(edit.history().keptDocuments(), 2);
+    for (const QString &text :
+         {QStringLiteral("x"), QString(), pasted + QStringLiteral("paso 15")}) {
+        sendKey(&edit, Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_TRUE(edit.exactText() == text) << edit.exactText().size() << " characters";
+    }
 }
 
 TEST(HistoryLimits, LoweringThemDropsTheOldestAtOnce) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ExactTextEdit: every character set, typed, pasted or dropped reads back exactly.
 #include "cipher_test_support/printers.h"
-#include "line_breaks.h"
+#include "code_units.h"
 #include "toolkit/exact_text_edit.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -25,28 +25,6 @@
 
 namespace {
 
-// A QString of exactly the code units of a literal, embedded U+0000 and lone surrogates included.
-template <std::size_t N>
-QString units(const char16_t (&literal)[N]) {
-    return QString(reinterpret_cast<const QChar *>(literal), static_cast<qsizetype>(N - 1));
-}
-
-QString lone(char16_t unit) {
-    return QString(QChar(unit));
-}
-
-// Code units as hex, so that a failure shows what differs in invisible characters.
-std::string hex(const QString &text) {
-    std::string out;
-    for (const QChar c : text) {
-        out += QString::asprintf("%04X ", c.unicode()).toStdString();
-    }
-    return out;
-}
-
-#define EXPECT_SAME_TEXT(actual, expected) EXPECT_EQ(hex(actual), hex(expected))
-#define ASSERT_SAME_TEXT(actual, expected) ASSERT_EQ(hex(actual), hex(expected))
-
 void sendKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
              const QString &text = QString()) {
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
@@ -57,13 +35,6 @@ void sendKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoM
 
 void typeText(QWidget *widget, const QString &text) {
     sendKey(widget, Qt::Key_A, Qt::NoModifier, text);
-}
-
-// The model's idea of a line break: its length at text[i], 0 if none starts there.
-int breakLength(const QString &text, qsizetype i) {
-    const std::u16string_view units(QStringView(text).utf16(),
-                                    static_cast<std::size_t>(text.size()));
-    return static_cast<int>(line_breaks::breakAt(units, static_cast<std::size_t>(i)).length);
 }
 
 class ExactTextEditTest : public testing::Test {
@@ -158,39 +129,6 @@ TEST_F(ExactTextEditTest, ReplaceExactTextOfALongTextWithManyBreaksReadsBackExac
     edit.setExactText(units(u"x"));
     edit.replaceExactText(text);
     EXPECT_TRUE(edit.exactText() == text);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Ranges
-
-TEST_F(ExactTextEditTest, ExactRangeMatchesTheTextForEveryPairOfPositions) {
-    // Short and long ranges of this text are read along different paths.
-    const QString text = units(u"a\r\nb\rc\n\u2029d\u00A0\uFDD0e\u0000\uFDD1\r\n\rf\u2028");
-    edit.setExactText(text);
-    std::vector<qsizetype> offsets; // the offset in text of each document position
-    for (qsizetype i = 0; i <= text.size();) {
-        offsets.push_back(i);
-        if (i == text.size()) {
-            break;
-        }
-        const int length = breakLength(text, i);
-        i += length == 0 ? 1 : length;
-    }
-    ASSERT_EQ(static_cast<int>(offsets.size()), edit.document()->characterCount());
-    for (std::size_t from = 0; from < offsets.size(); ++from) {
-        for (std::size_t to = from; to < offsets.size(); ++to) {
-            EXPECT_SAME_TEXT(edit.exactText(static_cast<int>(from), static_cast<int>(to)),
-                             text.mid(offsets[from], offsets[to] - offsets[from]))
-                << "from " << from << " to " << to;
-        }
-    }
-}
-
-TEST_F(ExactTextEditTest, ExactRangeIsClampedToTheDocument) {
-    edit.setExactText(units(u"ab\rc"));
-    EXPECT_SAME_TEXT(edit.exactText(-5, 100), units(u"ab\rc"));
-    EXPECT_SAME_TEXT(edit.exactText(3, 1), QString());
-    EXPECT_SAME_TEXT(edit.exactText(2, 2), QString());
 }
 
 // ---------------------------------------------------------------------------------------------

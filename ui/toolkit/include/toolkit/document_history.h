@@ -8,7 +8,7 @@
 // area's history reads as one line: the oldest kept document's own steps, then the next
 // document's, up to the shown one's, and on through the documents that undo has passed.
 //
-// Bound: at most Limits::steps kept documents, whose estimated memory (estimatedBytes, taken as
+// Bound: at most Limits::steps kept documents, whose estimated memory (heldBytes, counted as
 // each was kept) is at most Limits::bytes together; the oldest go first. The most recent one is
 // always kept, whatever its size, so that the last step can be undone.
 // Only push() adds a document; the steps move documents between back and forward, so they keep
@@ -29,18 +29,37 @@ public:
     };
     static constexpr Limits kDefaultLimits{16, qsizetype(64) << 20};
 
-    // What a kept document holds, measured on Qt 6.4 with its layout dropped: two bytes a
-    // character and about 220 a line (block), rounded up. A ciphertext of two million
-    // characters has some 60,000 lines and so takes about 18 MB.
+    // What a document holds, counted on the high side (Qt 6.4). A document keeps every
+    // character it has been given in one buffer, removed text included, for undo; neither
+    // clearUndoRedoStacks nor turning undo off gives that memory back, only deleting the
+    // document does. Its blocks and fragments live in tables that do not shrink, and an undoable
+    // edit adds a record for every fragment and block it adds or removes. Buffer and tables grow
+    // by doubling, so each is counted at twice what it holds.
+    static constexpr qsizetype kCharacterBytes = 4;
+    // A block with its fragments, in a document filled by an edit that undo does not record.
+    static constexpr qsizetype kFilledBlockBytes = 256;
+    // An undoable edit, and each block it adds or removes: the fragments it may split or add and
+    // the undo records of both.
+    static constexpr qsizetype kEditBytes = 512;
+
+    // A document filled in one edit that undo does not record, with its layout dropped.
     static qsizetype estimatedBytes(const QTextDocument &document) {
-        return 2 * qsizetype(document.characterCount()) + 256 * qsizetype(document.blockCount());
+        return kCharacterBytes * qsizetype(document.characterCount()) +
+               kFilledBlockBytes * qsizetype(document.blockCount());
+    }
+    // What one undoable edit adds to what its document holds.
+    static qsizetype editedBytes(qsizetype added, qsizetype blocksAdded, qsizetype blocksRemoved) {
+        return kCharacterBytes * added + kEditBytes * (1 + blocksAdded + blocksRemoved);
     }
 
-    // A document with the cursor that was in it when it was left.
+    // A document with the cursor that was in it when it was left, and what it holds: its
+    // estimate when it was filled plus the editedBytes of every edit since. A document is
+    // counted at least at its estimatedBytes.
     struct Entry {
         std::unique_ptr<QTextDocument> document;
         int anchor = 0;
         int position = 0;
+        qsizetype heldBytes = 0;
     };
 
     explicit DocumentHistory(Limits limits = kDefaultLimits)

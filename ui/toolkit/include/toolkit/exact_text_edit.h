@@ -44,9 +44,11 @@
 // replaceExactText shows a fresh document and fills it there, so it neither removes the old
 // text nor records it for undo, and only the blocks that are painted get a layout (showing a
 // filled document would make one for every block); the kept document drops its block layouts.
-// exactText() reads the document's raw text once and looks up the format of each line break in one
-// search of the document's fragments. Typing a character costs what it costs in a QPlainTextEdit;
-// nothing here scans the text per keystroke.
+// exactText() reads the document's raw text once and looks up the format of each line break in
+// one search of the document's fragments; after setExactText or replaceExactText, until the
+// text changes, it gives the text they were given without reading the document (and keeps that
+// string alive meanwhile). Typing a character costs what it costs in a QPlainTextEdit; nothing
+// here scans the text per keystroke.
 #pragma once
 
 #include "toolkit/document_history.h"
@@ -56,6 +58,7 @@
 #include <QTextCursor>
 
 #include <memory>
+#include <optional>
 
 class ExactTextEdit : public QPlainTextEdit {
     Q_OBJECT
@@ -126,7 +129,19 @@ private:
     // Once a document has been shown, its layout holds a QTextLayout for every block, several
     // times the memory of the text itself; a kept document that is not shown needs none.
     static void dropLayouts(QTextDocument &kept);
-    // An edit of the own document that is not an undo or redo step of this class.
+
+    // The one place that gives the base class a document (own_, aside_ or none), with the
+    // cursor to show in it. Only the own document, and only while it shows, is watched for
+    // edits (ownDocumentEdited); so an edit of a kept document or of the aside text is never
+    // taken for one of the shown text.
+    void showDocument(QTextDocument *shown, const QTextCursor &cursor);
+    // An undo or redo step of the base class, within the shown document's own history, made
+    // unwatched: a step is not an edit.
+    void stepShown(void (QPlainTextEdit::*step)());
+    void watchOwnDocument();
+    // An edit of the shown own document, the user's or a fill of this class: the documents
+    // ahead no longer follow it (a fill has dropped them already), and what it adds to what
+    // the document holds is counted.
     void ownDocumentEdited(int from, int removed, int added);
 
     // The area's own text; shown unless aside_ is. The base class never owns either.
@@ -135,6 +150,11 @@ private:
     // Where the cursor stood in own_ while aside_ is shown.
     QTextCursor ownCursor_;
     DocumentHistory history_;
-    // Set while this class changes documents or steps through their histories.
-    bool stepping_ = false;
+    // What own_ holds (DocumentHistory::Entry::heldBytes) and its block count after its last
+    // change, so that an edit's removed blocks can be told.
+    qsizetype ownHeldBytes_ = 0;
+    int ownBlocks_ = 1;
+    // The text setExactText or replaceExactText last filled own_ with, shared with the caller's,
+    // until own_ changes or leaves: exactText() gives it without reading the document out.
+    std::optional<QString> filled_;
 };

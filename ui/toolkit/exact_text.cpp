@@ -1,0 +1,223 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "exact_text.h"
+
+#include "line_breaks.h"
+
+#include <QTextBlock>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+// The separator that ends a block is the character just before the next block; its format is
+// what QTextBlock::charFormat() of that next block returns. Its kind is a property of that char
+// format. (A block format would not do: when a whole block is deleted, Qt keeps the following
+// block's format in place of the deleted one's.)
+
+namespace exact_text {
+
+namespace {
+
+using line_breaks::Kind;
+
+// The separator's format holds its Kind as an int under this property. Qt leaves the properties
+// from UserProperty on to applications; the offset spells "LB" (line break), so the tag is plain
+// in a dump of a format and clear of the small offsets other code takes first. CR LF is stored
+// as no property at all, so a separator made by a path that bypasses this module reads as CR LF.
+constexpr int kLineBreakTag = 0x4C42;
+constexpr int kBreakProperty = QTextFormat::UserProperty + kLineBreakTag;
+
+constexpr char16_t kParagraphSeparator = 0x2029;
+
+Kind breakOf(const QTextFormat &separatorFormat) {
+    const int value = separatorFormat.intProperty(kBreakProperty);
+    if (value <= 0 || value >= static_cast<int>(line_breaks::kTable.size())) {
+        return Kind::CrLf;
+    }
+    return static_cast<Kind>(value);
+}
+
+QStringView breakText(Kind kind) {
+    const std::u16string_view text = line_breaks::text(kind);
+    return QStringView(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The offset of the first break character at or after from, or text.size() if none. It runs
+// over whole texts, so most characters, those between the table's low and high ends, cost two
+// comparisons.
+qsizetype nextBreak(QStringView text, qsizetype from) {
+    const char16_t *units = text.utf16();
+    for (qsizetype i = from; i < text.size(); ++i) {
+        const char16_t c = units[i];
+        if ((c <= line_breaks::kLowest || c >= line_breaks::kHighest) &&
+            line_breaks::startsBreak(c)) {
+            return i;
+        }
+    }
+    return text.size();
+}
+
+// The kind and length of the break that starts at text[at], which nextBreak found.
+line_breaks::Found breakAt(QStringView text, qsizetype at) {
+    const std::u16string_view units(text.utf16(), static_cast<std::size_t>(text.size()));
+    return line_breaks::breakAt(units, static_cast<std::size_t>(at));
+}
+
+// An edit that undo does not record, on a cursor at the start of the document.
+template <class Edit>
+void unrecorded(QTextDocument &document, Edit edit) {
+    const bool undoRedo = document.isUndoRedoEnabled();
+    // Turning undo off clears its history, and the edit records nothing.
+    document.setUndoRedoEnabled(false);
+    {
+        QTextCursor cursor(&document);
+        cursor.beginEditBlock();
+        edit(cursor);
+        cursor.endEditBlock();
+    }
+    document.setUndoRedoEnabled(undoRedo);
+    document.setModified(false);
+}
+
+} // namespace
+
+// QTextCursor::insertText turns each break into a separator of the format it inserts with, and
+// does so faster than a call per line. So each stretch whose breaks are all of one kind goes in
+// by one call, in that kind's format: its characters carry the kind's mark too, which nothing
+// reads (only separators' marks are read, and the widget drops a mark its cursor would pass on
+// to text typed past this module, see clearBreakMark).
+void insert(QTextCursor &cursor, QStringView text) {
+    // A cursor at the start of an empty line reports the separator before it as its format.
+    QTextCharFormat base = cursor.charFormat();
+    clearBreakMark(base);
+    std::array<QTextCharFormat, line_breaks::kTable.size()> formats;
+    for (std::size_t kind = 0; kind < formats.size(); ++kind) {
+        formats[kind] = base;
+        if (static_cast<Kind>(kind) != Kind::CrLf) {
+            formats[kind].setProperty(kBreakProperty, static_cast<int>(kind));
+        }
+    }
+    const auto insertStretch = [&](qsizetype from, qsizetype to, Kind kind) {
+        if (to > from) {
+            // insertText copies the characters, so the stretch need not be copied first.
+            cursor.insertText(QString::fromRawData(text.constData() + from, to - from),
+                              formats[static_cast<std::size_t>(kind)]);
+        }
+    };
+    qsizetype stretchStart = 0;
+    Kind stretchKind = Kind::CrLf;
+    bool anyBreak = false;
+    for (qsizetype at = nextBreak(text, 0); at < text.size();) {
+        const line_breaks::Found found = breakAt(text, at);
+        if (anyBreak && found.kind != stretchKind) {
+            insertStretch(stretchStart, at, stretchKind);
+            stretchStart = at;
+        }
+        stretchKind = found.kind;
+        anyBreak = true;
+        at = nextBreak(text, at + static_cast<qsizetype>(found.length));
+    }
+    insertStretch(stretchStart, text.size(), stretchKind);
+}
+
+void fill(QTextDocument &document, QStringView text) {
+    unrecorded(document, [&](QTextCursor &cursor) {
+        // Clearing reports the removal of one character even from an empty document, which a
+        // screen reader would hear of as text deleted that was never there.
+        if (!document.isEmpty()) {
+            document.clear();
+        }
+        insert(cursor, text);
+    });
+}
+
+void append(QTextDocument &document, QStringView text) {
+    unrecorded(document, [&](QTextCursor &cursor) {
+        cursor.movePosition(QTextCursor::End);
+        insert(cursor, text);
+    });
+}
+
+qsizetype headLength(QStringView text) {
+    if (text.isEmpty()) {
+        return 0;
+    }
+    if (nextBreak(text, 0) == 0) {
+        return static_cast<qsizetype>(breakAt(text, 0).length);
+    }
+    return text.size() > 1 && text[0].isHighSurrogate() && text[1].isLowSurrogate() ? 2 : 1;
+}
+
+bool containsBreak(QStringView text) {
+    return nextBreak(text, 0) < text.size();
+}
+
+bool clearBreakMark(QTextCharFormat &format) {
+    if (!format.hasProperty(kBreakProperty)) {
+        return false;
+    }
+    format.clearProperty(kBreakProperty);
+    return true;
+}
+
+QString read(QTextDocument &document, int from, int to) {
+    // The last position is the document's closing separator, which is not part of the text.
+    const int end = document.characterCount() - 1;
+    from = std::clamp(from, 0, end);
+    to = std::clamp(to, 0, end);
+    if (from >= to) {
+        return {};
+    }
+
+    // Raw characters, separators as U+2029. toRawText walks the document faster than a
+    // selection does, so it pays off once the range is most of the document.
+    QString raw;
+    if (to - from > end / 2) {
+        raw = document.toRawText();
+        if (from != 0 || to != end) {
+            raw = raw.mid(from, to - from);
+        }
+    } else {
+        QTextCursor range(&document);
+        range.setPosition(from);
+        range.setPosition(to, QTextCursor::KeepAnchor);
+        raw = range.selectedText();
+    }
+    qsizetype separator = raw.indexOf(QChar(kParagraphSeparator));
+    if (separator < 0) {
+        return raw;
+    }
+
+    // The kind of each format of the document, looked up once; a separator's format index is
+    // an index into this list.
+    const QList<QTextFormat> formats = document.allFormats();
+    std::vector<Kind> kinds(static_cast<std::size_t>(formats.size()));
+    std::transform(formats.cbegin(), formats.cend(), kinds.begin(), breakOf);
+    FormatIndexProbe probe(&document);
+    const auto kindAt = [&](int position) {
+        const int index = probe.at(position);
+        return index >= 0 && static_cast<std::size_t>(index) < kinds.size()
+                   ? kinds[static_cast<std::size_t>(index)]
+                   : Kind::CrLf;
+    };
+
+    // Each separator becomes at most two characters, and the range holds at most one separator
+    // per block.
+    const qsizetype mostSeparators = std::min<qsizetype>(raw.size(), document.blockCount());
+    QString result(raw.size() + mostSeparators, Qt::Uninitialized);
+    const QChar *source = raw.constData();
+    QChar *out = result.data();
+    qsizetype copied = 0;
+    while (separator >= 0) {
+        out = std::copy(source + copied, source + separator, out);
+        const QStringView text = breakText(kindAt(from + static_cast<int>(separator)));
+        out = std::copy(text.begin(), text.end(), out);
+        copied = separator + 1;
+        separator = raw.indexOf(QChar(kParagraphSeparator), copied);
+    }
+    out = std::copy(source + copied, source + raw.size(), out);
+    result.truncate(out - result.constData());
+    return result;
+}
+
+} // namespace exact_text

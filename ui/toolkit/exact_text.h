@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Exact text in a QTextDocument: every UTF-16 code unit put in reads back as it was, line breaks
+// of every kind included.
+//
+// QTextCursor::insertText turns each of CR LF, a lone CR, a lone LF, U+2029, U+FDD0 and U+FDD1
+// (line_breaks.h) into one block separator and stores every other code unit as itself, U+0000,
+// U+00A0, U+2028, U+FFFC, noncharacters and lone surrogates included. So a document read raw
+// gives back every character but those six, and each separator here records which of them it
+// was in its own char format; read() turns separators back into the breaks they were. The
+// document moves a separator's format with it through deletions and merges, and its undo
+// history records removed fragments with their formats, so undo and redo restore breaks exactly.
+// A separator made by a path that bypasses this module reads back as CR LF.
+//
+// Positions count a break as one position and every other UTF-16 code unit as one.
+#pragma once
+
+#include <QPlainTextDocumentLayout>
+#include <QString>
+#include <QStringView>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace exact_text {
+
+// Inserts text at the cursor, which has no selection, in the cursor's char format; each break
+// becomes one separator that reads back as that break. One insertion routine for typing, paste,
+// drop and fill. Call it within an edit block, so that the document lays out and signals once.
+// Costs one QTextCursor::insertText call for each stretch of lines whose breaks are of one kind
+// (one in all for a text whose breaks are all CR LF).
+void insert(QTextCursor &cursor, QStringView text);
+
+// Empties the document and fills it with text in one edit that undo does not record; its undo
+// history is empty and it is unmodified afterwards.
+void fill(QTextDocument &document, QStringView text);
+// Adds text at the end of the document in one edit that undo does not record; its undo history
+// is empty and it is unmodified afterwards.
+void append(QTextDocument &document, QStringView text);
+
+// The length of the first character of text: a break whole, a surrogate pair, or one code unit;
+// 0 for an empty text.
+qsizetype headLength(QStringView text);
+
+// The exact text between two positions of the document (from <= to), clamped to the document;
+// a break lies between its position and the next, so a range that holds a break's position
+// holds all of it, both characters of a CR LF. Reads the document's raw text once and looks up
+// the format of each separator in one search of the document's fragments.
+QString read(QTextDocument &document, int from, int to);
+
+// Whether text holds a break.
+bool containsBreak(QStringView text);
+
+// Removes a separator's mark from a char format, so that text inserted in it past this module
+// does not make its breaks of another kind. Returns whether there was one.
+bool clearBreakMark(QTextCharFormat &format);
+
+// The format index of the character at a position, in one search of the document's fragments.
+// Qt 6.4 offers that search to document layouts only (QAbstractTextDocumentLayout::formatIndex,
+// protected); the public route, QTextBlock::charFormatIndex, first finds the block's position,
+// which costs as much again, and reading a ciphertext out asks for the format of every one of
+// its line breaks. A layout made for the document but not installed in it reads the document
+// without changing it. The tests check it against the public route, so that a change in Qt shows.
+class FormatIndexProbe final : public QPlainTextDocumentLayout {
+public:
+    using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
+    int at(int position) { return formatIndex(position); }
+};
+
+} // namespace exact_text

@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The exact-text module on bare documents: ranges read back exactly, insertion anywhere keeps
+// every break, and the one protected Qt API it relies on still means what it meant.
+#include "cipher_test_support/printers.h"
+#include "code_units.h"
+#include "exact_text.h"
+
+#include <QPlainTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+// A document as the text area makes one, with the layout the area gives it.
+class ExactTextTest : public testing::Test {
+protected:
+    ExactTextTest() { document.setDocumentLayout(new QPlainTextDocumentLayout(&document)); }
+    QTextDocument document;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Ranges
+
+TEST_F(ExactTextTest, ExactRangeMatchesTheTextForEveryPairOfPositions) {
+    // Short and long ranges of this text are read along different paths.
+    const QString text = units(u"a\r\nb\rc\n\u2029d\u00A0\uFDD0e\u0000\uFDD1\r\n\rf\u2028");
+    exact_text::fill(document, text);
+    std::vector<qsizetype> offsets; // the offset in text of each document position
+    for (qsizetype i = 0; i <= text.size();) {
+        offsets.push_back(i);
+        if (i == text.size()) {
+            break;
+        }
+        const int length = breakLength(text, i);
+        i += length == 0 ? 1 : length;
+    }
+    ASSERT_EQ(static_cast<int>(offsets.size()), document.characterCount());
+    for (std::size_t from = 0; from < offsets.size(); ++from) {
+        for (std::size_t to = from; to < offsets.size(); ++to) {
+            EXPECT_SAME_TEXT(
+                exact_text::read(document, static_cast<int>(from), static_cast<int>(to)),
+                text.mid(offsets[from], offsets[to] - offsets[from]))
+                << "from " << from << " to " << to;
+        }
+    }
+}
+
+TEST_F(ExactTextTest, ExactRangeIsClampedToTheDocument) {
+    exact_text::fill(document, units(u"ab\rc"));
+    EXPECT_SAME_TEXT(exact_text::read(document, -5, 100), units(u"ab\rc"));
+    EXPECT_SAME_TEXT(exact_text::read(document, 3, 1), QString());
+    EXPECT_SAME_TEXT(exact_text::read(document, 2, 2), QString());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Insertion
+
+// Text inserted at every position of a filled text, as one undoable edit, reads back in place,
+// and undo gives the filled text back.
+struct InsertCase {
+    const char *name;
+    QString filled;
+    QString inserted;
+};
+void PrintTo(const InsertCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class Insertion : public ExactTextTest, public testing::WithParamInterface<InsertCase> {};
+
+TEST_P(Insertion, ReadsBackInPlaceAtEveryPositionAndUndoes) {
+    const InsertCase &row = GetParam();
+    exact_text::fill(document, row.filled);
+    for (int position = 0; position < document.characterCount(); ++position) {
+        const QString before = exact_text::read(document, 0, position);
+        const QString after = exact_text::read(document, position, document.characterCount());
+        QTextCursor cursor(&document);
+        cursor.setPosition(position);
+        cursor.beginEditBlock();
+        exact_text::insert(cursor, row.inserted);
+        cursor.endEditBlock();
+        ASSERT_SAME_TEXT(exact_text::read(document, 0, document.characterCount()),
+                         before + row.inserted + after)
+            << "at " << position;
+        document.undo();
+        ASSERT_SAME_TEXT(exact_text::read(document, 0, document.characterCount()), row.filled)
+            << "at " << position;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Insertion,
+    testing::Values(InsertCase{"PlainIntoBreaksOfEveryKind",
+                               units(u"a\rb\nc\r\nd\u2029e\uFDD0f\uFDD1g"), units(u"xyz")},
+                    InsertCase{"BreaksOfEveryKindIntoPlain", units(u"abc"),
+                               units(u"\n\r\r\n\u2029\uFDD1\uFDD0\n\rx")},
+                    InsertCase{"LoneBreaksIntoLoneBreaks", units(u"\r\r\n\n"), units(u"\n\n\r\r")},
+                    InsertCase{"SurrogateHalvesAndBreaks",
+                               lone(0xD83D) + units(u"\r") + lone(0xDE00),
+                               lone(0xDE00) + units(u"\n") + lone(0xD83D)}),
+    cipher::test_support::RowName());
+
+TEST(HeadLength, IsOneCharacterABreakWholeOrASurrogatePair) {
+    EXPECT_EQ(exact_text::headLength(QString()), 0);
+    EXPECT_EQ(exact_text::headLength(units(u"ab")), 1);
+    EXPECT_EQ(exact_text::headLength(units(u"\r\nb")), 2);
+    EXPECT_EQ(exact_text::headLength(units(u"\r\rb")), 1);
+    EXPECT_EQ(exact_text::headLength(units(u"\U0001F600b")), 2);
+    EXPECT_EQ(exact_text::headLength(lone(0xD83D) + units(u"a")), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The protected Qt API
+
+// FormatIndexProbe::at must give, for every position, the index of the format of the character
+// there, as the public API gives it (for a separator, the char format of the block after it;
+// for any other character, that of the fragment that holds it), on a document with every kind
+// of break, typed text and text in another format.
+TEST_F(ExactTextTest, FormatIndexProbeAgreesWithThePublicRouteAtEveryPosition) {
+    exact_text::fill(document, units(u"ab\rc\nd\r\n\u2029e\uFDD0\uFDD1f\n\rg"));
+    QTextCursor cursor(&document);
+    cursor.setPosition(3);
+    cursor.insertText(QStringLiteral("typed"));
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    cursor.setPosition(document.characterCount() - 1);
+    cursor.insertText(QStringLiteral("bold"), bold);
+
+    std::vector<int> expected(static_cast<std::size_t>(document.characterCount()), -1);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            for (int i = 0; i < fragment.length(); ++i) {
+                expected[static_cast<std::size_t>(fragment.position() + i)] =
+                    fragment.charFormatIndex();
+            }
+        }
+        if (block.next().isValid()) {
+            expected[static_cast<std::size_t>(block.next().position() - 1)] =
+                block.next().charFormatIndex();
+        }
+    }
+    exact_text::FormatIndexProbe probe(&document);
+    for (int position = 0; position + 1 < document.characterCount(); ++position) {
+        ASSERT_NE(expected[static_cast<std::size_t>(position)], -1) << position;
+        EXPECT_EQ(probe.at(position), expected[static_cast<std::size_t>(position)]) << position;
+    }
+}
+
+} // namespace
