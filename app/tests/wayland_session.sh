@@ -40,29 +40,10 @@ wayland_session() {
     /usr/bin/python3 "$wayland_helper" "$@"
 }
 
-bus_has_name() { # NAME
-    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q 'boolean true'
-}
-
-start_accessibility_bus() {
-    rm -f "$work/session-bus"
-    dbus-daemon --session --nofork --nosyslog --print-address=3 3>"$work/session-bus" \
-        >"$work/session-bus.log" 2>&1 &
-    pids+=($!)
-    wait_for 20 test -s "$work/session-bus" || fail "the session bus (dbus-daemon) did not start"
-    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/session-bus")
-    export DBUS_SESSION_BUS_ADDRESS
-    # Its settings are the test's own, so that nothing of the machine's is read or written.
-    GSETTINGS_BACKEND=memory /usr/libexec/at-spi-bus-launcher >"$work/at-spi-bus.log" 2>&1 &
-    pids+=($!)
-    wait_for 20 bus_has_name org.a11y.Bus || fail "the accessibility bus launcher did not start"
-    # What a screen reader says when it starts; toolkits show themselves on the bus once it is set.
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-        org.freedesktop.DBus.Properties.Set string:org.a11y.Status \
-        string:ScreenReaderEnabled variant:boolean:true >/dev/null ||
-        fail "the accessibility bus did not take ScreenReaderEnabled"
-}
+# The session bus and the accessibility bus, started as in the real-X tests
+# (start_accessibility_bus); their choose_menu_item is replaced below by one that reads the focus
+# as Wayland gives it.
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/x11/atspi_session.sh"
 
 weston_window_shown() {
     xdotool search --onlyvisible --class '^Weston Compositor$' >"$work/weston-window" 2>/dev/null
