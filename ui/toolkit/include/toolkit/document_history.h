@@ -67,7 +67,6 @@ public:
 
     // Applies at once: the oldest documents beyond the new limits are dropped.
     void setLimits(Limits limits);
-    Limits limits() const { return limits_; }
 
     // Keeps the document a new step left behind as the most recent one; the documents ahead
     // (left by undo) are dropped first, since the new step replaces them.
