@@ -335,7 +335,12 @@ int main(int argc, char **argv) {
         } else if (mode == "single") {
             const xcb_atom_t type = atom(argument(0).c_str());
             std::size_t left = std::stoull(argument(1));
-            const std::string piece(4 * kMiB, 'z');
+            // Each piece as large as one request may be: the server copies the whole property
+            // for every piece appended, and many small ones would make the answer itself take
+            // seconds.
+            const std::size_t largest =
+                std::size_t{xcb_get_maximum_request_length(connection)} * 4 - 64;
+            const std::string piece(largest < kMiB ? largest : largest / kMiB * kMiB, 'z');
             xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor,
                                 request.property, type, 8, 0, nullptr);
             while (left > 0) {

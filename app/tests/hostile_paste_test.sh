@@ -3,16 +3,18 @@
 # Pastes and drops from selection owners that answer slowly, endlessly, wrongly or never
 # (hostile_owner) into the real program in a real X server. A paste must end within its time limit
 # (3 s) plus a second, the window must answer other programs meanwhile, resident memory must stay
-# bounded, and where nothing can be pasted the user must be told so (a message "Ulbera"), with the
-# text left as it was. Also: a last character cut short arrives as U+FFFD, the program reads the
-# display it was started on with -display (not $DISPLAY), and a drag within a window and between
-# two windows of the program keeps every character.
+# bounded, and where nothing can be pasted the user must be told why (a message "Ulbera", read as
+# a screen reader reads it, through the accessibility bus), with the text left as it was. Also: a
+# last character cut short arrives as U+FFFD, the program reads the display it was started on with
+# -display (not $DISPLAY), and a drag within a window and between two windows of the program keeps
+# every character.
 #   hostile_paste_test.sh PROGRAM HOSTILE_OWNER [CASE...]
 # runs the cases named (functions below), or all of them.
 set -euo pipefail
 program=$1
 hostile=$2
 source "$(dirname "$0")/../../support/x11/x11_session.sh"
+source "$(dirname "$0")/../../support/x11/atspi_session.sh"
 
 # Resident memory may grow by this much at most during a paste, while a hostile owner sends far
 # more than the size limit (32 MiB) or holds a single property larger than it: a read keeps at most
@@ -58,10 +60,21 @@ clipboard_holds() {
     timeout 2 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null | cmp -s - "$1"
 }
 
-# message_shown: the message "Ulbera" that says why nothing was pasted shows; it is then dismissed.
-# (What it says for each reason is tested offscreen, through the window's dialogs.)
+# Why nothing was pasted: the owner did not send the whole text in time, sent more than the size
+# limit, or sent something that is not text (or broke off).
+readonly nothing_pasted='No se ha pegado nada:'
+readonly timed_out="$nothing_pasted el programa que ofrece el texto no lo entregó en 3 segundos."
+readonly too_large="$nothing_pasted el texto ocupa más de 32 MiB, el máximo que se puede pegar."
+readonly broken="$nothing_pasted el programa que ofrece el texto no lo entregó entero o no lo\
+ entregó como texto."
+
+# message_shown TEXT: the message "Ulbera" that says why nothing was pasted shows, and a screen
+# reader reads TEXT in it; it is then dismissed.
 message_shown() {
     wait_for 10 find_window '^Ulbera$' || fail "$name: no message 'Ulbera' appeared"
+    atspi dialog-text Ulbera >"$work/message" || fail "$name: the message's text could not be read"
+    grep -qxF "$1" "$work/message" ||
+        fail "$name: the message says '$(tr '\n' ' ' <"$work/message")', not '$1'"
     xdotool windowactivate --sync "$(head -n 1 "$work/wid")" key Return
     wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Ulbera$" >/dev/null' ||
         fail "$name: the message did not close"
@@ -111,21 +124,23 @@ paste_within() {
         "resident memory grew by $((peak - base)) kB at most"
 }
 
-# refused NAME OWNER_ARGUMENTS...: with "antes" in the text area, a paste from a hostile owner must
-# give up within the time limit plus a second and say so, and leave the text as it was.
+# refused NAME MESSAGE OWNER_ARGUMENTS...: with "antes" in the text area, a paste from a hostile
+# owner must give up within the time limit plus a second, say why in MESSAGE, and leave the text as
+# it was.
 refused() {
     name=$1
-    shift
+    local message=$2
+    shift 2
     set_area antes
     own CLIPBOARD "$@"
     paste_within "$name" 4
-    message_shown
+    message_shown "$message"
     printf 'antes' >"$work/before"
     area_is "$work/before"
 }
 
 # One byte a second (INCR): ten bytes would take ten seconds, more than the time limit.
-trickle() { refused trickle trickle 1000 abcdefghij; }
+trickle() { refused trickle "$timed_out" trickle 1000 abcdefghij; }
 # The same on PRIMARY, pasted with the middle button, while the program owns CLIPBOARD.
 trickle_primary() {
     name=trickle-primary
@@ -135,7 +150,7 @@ trickle_primary() {
     wait_for 10 clipboard_holds "$work/before" || fail "$name: the program did not copy"
     own PRIMARY trickle 1000 abcdefghij
     paste_within "$name" 4 middle
-    message_shown
+    message_shown "$timed_out"
     area_is "$work/before"
 }
 # The same dropped by another program: its drag (XDND) ends on the text area, and the drop's data
@@ -147,17 +162,18 @@ drop_trickle() {
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     dropping=("XdndSelection@$wid,$((X + 100)),$((Y + 60))" trickle 1000 abcdefghij)
     paste_within "$name" 4 drop
-    message_shown
+    message_shown "$timed_out"
     printf 'antes' >"$work/before"
     area_is "$work/before"
 }
 # An owner that never answers: no second wait after the first.
-silent() { refused silent silent; }
-# An INCR transfer that never ends, and one that announces 10 bytes and sends 40 MiB.
-endless() { refused endless endless; }
-oversend() { refused oversend oversend 10 $((40 * 1024 * 1024)); }
+silent() { refused silent "$timed_out" silent; }
+# An INCR transfer that never ends, and one that announces 10 bytes and sends 40 MiB: both pass the
+# size limit long before the time limit.
+endless() { refused endless "$too_large" endless; }
+oversend() { refused oversend "$too_large" oversend 10 $((40 * 1024 * 1024)); }
 # A single property of 128 MiB of a type that is not text: refused without reading it.
-wrong_type() { refused wrong-type single image/png $((128 * 1024 * 1024)); }
+wrong_type() { refused wrong-type "$broken" single image/png $((128 * 1024 * 1024)); }
 
 # An owner that asks for the program's PRIMARY before it answers must get it at once.
 primary_first() {
@@ -298,6 +314,7 @@ display_option() {
 }
 
 start_x_session
+start_accessibility_bus
 start_program "$program"
 cases=("${@:3}")
 [ ${#cases[@]} -gt 0 ] ||
@@ -306,3 +323,4 @@ cases=("${@:3}")
 for case in "${cases[@]}"; do
     "$case"
 done
+stop_accessibility_bus
