@@ -123,7 +123,13 @@ class Journey:
     def step(self, what, act, expected_text=None, focus=None):
         """Does a step; checks what the text events rebuild, and where the focus went."""
         known = text_of(self.area)
+        # Where a menu's key had to be pressed again, the focus is judged from the moment the
+        # menu opened: what the presses that opened nothing did to it is the test's, not the
+        # step's.
+        judged_from = [0]
+        atspi.on_menu_key_repeated = lambda: judged_from.append(len(self.listener.events))
         act()
+        atspi.on_menu_key_repeated = None
         if expected_text is not None:
             atspi.wait_for(f"{what}: the text area to hold {expected_text!r}",
                            lambda: text_of(self.area) == plain(expected_text))
@@ -142,7 +148,7 @@ class Journey:
             else:
                 print(f"ok: {what}: the text-changed events give the text")
         if "focus" in self.checks and focus is not None:
-            went = focus_names(events)
+            went = focus_names(events[judged_from[-1]:])
             if went != focus:
                 fail(f"{what}: the focus went to {went}, not straight to {focus}")
             else:

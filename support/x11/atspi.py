@@ -28,6 +28,11 @@ from gi.repository import GLib
 # test that waits for something that never comes.
 TIMEOUT = 20.0
 
+# Called, if set, when open_menu had to press the menu's key more than once and the menu has
+# then opened: a press that opened nothing may have moved the focus (the menu bar leaving its
+# keyboard mode gives it back), which a listener then knows to leave out.
+on_menu_key_repeated = None
+
 
 class Failure(Exception):
     pass
@@ -168,6 +173,8 @@ def open_menu(menu):
         keys(key)
         try:
             wait_for(f"the menu '{menu}' to open", lambda: showing(popup), timeout=5)
+            if attempt > 0 and on_menu_key_repeated is not None:
+                on_menu_key_repeated()
             return popup, key
         except Failure:
             if attempt == 3:
