@@ -23,7 +23,7 @@ source "$(dirname "$0")/../../support/x11/atspi_session.sh"
 readonly rounds=16 lines=40000 width=100
 # The figure: what the program held at the start, plus
 # - the documents within undo's bound: at most 64 MiB, since the count errs on the high side;
-# - the most recent one, kept beyond the bound: 8 bytes a character at most, 31 MiB;
+# - the most recent one, kept beyond the bound: 8 bytes a character (about 6 measured), 31 MiB;
 # - memory freed but kept by the process: the allocator keeps up to 64 MiB of it
 #   (support/allocator), which also covers a paste's passing buffers (the bytes read, their
 #   decoding: 12 MB).
