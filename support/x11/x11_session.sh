@@ -65,8 +65,9 @@ start_x_session() {
     pids+=($openbox_pid)
     # openbox announces itself (_NET_SUPPORTING_WM_CHECK) before it has loaded its theme, and a
     # window mapped in between is never managed and never shown; _OB_THEME comes once it is ready.
-    wait_for 30 sh -c 'xprop -root _OB_THEME | grep -q "= "' \
-        || fail "the window manager did not start"
+    # Under heavy load it has once failed to come within half a minute.
+    wait_for 60 sh -c 'xprop -root _OB_THEME | grep -q "= "' \
+        || fail "the window manager did not start: $(tail -n 5 "$work/openbox.log" | tr '\n' ' ')"
     # Only now: the server forgets its resources whenever its last client leaves.
     if [ "$dpi" != 96 ]; then
         echo "Xft.dpi: $dpi" | xrdb -nocpp -merge || fail "xrdb could not set Xft.dpi"
