@@ -206,11 +206,8 @@ truncated_tail() {
     echo "$name: the cut-short character arrived as U+FFFD"
 }
 
-# A drag within the text area: the first line, U+FEFF a b U+0000 and its CR, is dragged below the
-# last line and must arrive there exactly.
-drag_within() {
-    name=drag-within
-    local area
+# xclip offers the lines the drags start from: U+FEFF a b U+0000 and its CR, then four lines of c.
+offer_drag_lines() {
     {
         printf '\xef\xbb\xbfab\x00\r'
         for _ in 1 2 3 4; do printf 'ccccc\r'; done
@@ -219,6 +216,14 @@ drag_within() {
     pids+=($!)
     wait_for 10 clipboard_holds "$work/offered" ||
         fail "$name: xclip did not take the clipboard"
+}
+
+# A drag within the text area: the first line, U+FEFF a b U+0000 and its CR, is dragged below the
+# last line and must arrive there exactly.
+drag_within() {
+    name=drag-within
+    local area
+    offer_drag_lines
     xdotool windowactivate --sync "$wid" key ctrl+a ctrl+v ctrl+Home shift+Down
     area=$(xdotool search --onlyvisible --name '^Zarvento :: Ulbera$' | head -n 1)
     # Text1 starts below the menu bar at the window's left edge; its first line is about 25 pixels
@@ -242,14 +247,7 @@ drag_within() {
 drag_between() {
     name=drag-between
     local other other_app
-    {
-        printf '\xef\xbb\xbfab\x00\r'
-        for _ in 1 2 3 4; do printf 'ccccc\r'; done
-    } >"$work/offered"
-    xclip -quiet -selection clipboard -t UTF8_STRING -i "$work/offered" >/dev/null 2>&1 &
-    pids+=($!)
-    wait_for 10 clipboard_holds "$work/offered" ||
-        fail "$name: xclip did not take the clipboard"
+    offer_drag_lines
     xdotool windowactivate --sync "$wid" key ctrl+a ctrl+v ctrl+Home shift+End
     "$program" >"$work/other.log" 2>&1 &
     other_app=$!
