@@ -4,15 +4,17 @@
 #include <algorithm>
 #include <utility>
 
-DocumentHistory::Kept DocumentHistory::keep(Entry entry) {
-    const qsizetype bytes = std::max(entry.heldBytes, estimatedBytes(*entry.document));
-    return {std::move(entry), bytes};
+void DocumentHistory::keep(Entry &entry) {
+    entry.heldBytes = std::max(entry.heldBytes, estimatedBytes(*entry.document));
+    bytes_ += entry.heldBytes;
 }
 
-DocumentHistory::Entry DocumentHistory::release(Kept kept) {
-    bytes_ -= kept.bytes;
-    kept.entry.heldBytes = kept.bytes;
-    return std::move(kept.entry);
+template <class Container>
+DocumentHistory::Entry DocumentHistory::releaseLast(Container &kept) {
+    Entry entry = std::move(kept.back());
+    kept.pop_back();
+    bytes_ -= entry.heldBytes;
+    return entry;
 }
 
 void DocumentHistory::setLimits(Limits limits) {
@@ -22,35 +24,27 @@ void DocumentHistory::setLimits(Limits limits) {
 
 void DocumentHistory::push(Entry left) {
     dropForward();
-    Kept kept = keep(std::move(left));
-    bytes_ += kept.bytes;
-    back_.push_back(std::move(kept));
+    keep(left);
+    back_.push_back(std::move(left));
     dropOldest();
 }
 
 DocumentHistory::Entry DocumentHistory::stepBack(Entry shown) {
-    Kept kept = keep(std::move(shown));
-    bytes_ += kept.bytes;
-    forward_.push_back(std::move(kept));
-    Entry previous = release(std::move(back_.back()));
-    back_.pop_back();
-    return previous;
+    keep(shown);
+    forward_.push_back(std::move(shown));
+    return releaseLast(back_);
 }
 
 DocumentHistory::Entry DocumentHistory::stepForward(Entry shown) {
-    Kept kept = keep(std::move(shown));
-    bytes_ += kept.bytes;
-    back_.push_back(std::move(kept));
-    Entry next = release(std::move(forward_.back()));
-    forward_.pop_back();
-    return next;
+    keep(shown);
+    back_.push_back(std::move(shown));
+    return releaseLast(forward_);
 }
 
 void DocumentHistory::dropForward() {
-    for (Kept &kept : forward_) {
-        bytes_ -= kept.bytes;
+    while (!forward_.empty()) {
+        releaseLast(forward_);
     }
-    forward_.clear();
 }
 
 void DocumentHistory::clear() {
@@ -62,7 +56,7 @@ void DocumentHistory::clear() {
 void DocumentHistory::dropOldest() {
     // The most recent document behind stays, whatever the limits say.
     while (back_.size() > 1 && (keptDocuments() > limits_.steps || bytes_ > limits_.bytes)) {
-        bytes_ -= back_.front().bytes;
+        bytes_ -= back_.front().heldBytes;
         back_.pop_front();
     }
 }

@@ -91,25 +91,24 @@ public:
     // Calls f(QTextDocument &) for every kept document.
     template <class F>
     void forEachDocument(F f) const {
-        for (const Kept &kept : back_) {
-            f(*kept.entry.document);
+        for (const Entry &kept : back_) {
+            f(*kept.document);
         }
-        for (const Kept &kept : forward_) {
-            f(*kept.entry.document);
+        for (const Entry &kept : forward_) {
+            f(*kept.document);
         }
     }
 
 private:
-    struct Kept {
-        Entry entry;
-        qsizetype bytes;
-    };
-    static Kept keep(Entry entry);
-    Entry release(Kept kept);
+    // Counts a document as kept, at least at its estimatedBytes, which heldBytes then holds.
+    void keep(Entry &entry);
+    // Takes the last document of back_ or forward_ out of what is kept.
+    template <class Container>
+    Entry releaseLast(Container &kept);
     void dropOldest();
 
     Limits limits_;
-    std::deque<Kept> back_;     // oldest first
-    std::vector<Kept> forward_; // farthest first, so the nearest is at the back
+    std::deque<Entry> back_;     // oldest first
+    std::vector<Entry> forward_; // farthest first, so the nearest is at the back
     qsizetype bytes_ = 0;
 };
