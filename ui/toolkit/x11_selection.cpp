@@ -100,6 +100,24 @@ private:
     xcb_atom_t xdndDrop_;
 };
 
+// Serves the toolkit, then sleeps on the reader's connection until it has something to read, a
+// slice has passed or the deadline has come, whichever is first.
+void pause(xcb_connection_t *connection, Clock::time_point deadline) {
+    serveToolkit();
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) {
+        return;
+    }
+    pollfd descriptor{xcb_get_file_descriptor(connection), POLLIN, 0};
+    ::poll(&descriptor, 1, static_cast<int>(std::min(left, kSlice).count()) + 1);
+}
+
+// Whether the reader must stop waiting: its connection broke or the deadline has passed.
+bool givenUp(xcb_connection_t *connection, Clock::time_point deadline) {
+    return xcb_connection_has_error(connection) != 0 || Clock::now() >= deadline;
+}
+
 // The next event for which accept is true, others being dropped, or none by the deadline. The
 // toolkit's events are served meanwhile.
 template <typename Accept>
@@ -113,17 +131,10 @@ Reply<xcb_generic_event_t> waitForEvent(xcb_connection_t *connection, Clock::tim
                 return event;
             }
         }
-        if (xcb_connection_has_error(connection) != 0 || Clock::now() >= deadline) {
+        if (givenUp(connection, deadline)) {
             return nullptr;
         }
-        serveToolkit();
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) {
-            continue;
-        }
-        pollfd descriptor{xcb_get_file_descriptor(connection), POLLIN, 0};
-        ::poll(&descriptor, 1, static_cast<int>(std::min(left, kSlice).count()) + 1);
+        pause(connection, deadline);
     }
 }
 
@@ -141,12 +152,10 @@ Reply<ReplyType> waitForReply(xcb_connection_t *connection, Clock::time_point de
             std::free(error);
             return Reply<ReplyType>(static_cast<ReplyType *>(raw));
         }
-        if (xcb_connection_has_error(connection) != 0 || Clock::now() >= deadline) {
+        if (givenUp(connection, deadline)) {
             return nullptr;
         }
-        serveToolkit();
-        pollfd descriptor{xcb_get_file_descriptor(connection), POLLIN, 0};
-        ::poll(&descriptor, 1, static_cast<int>(kSlice.count()));
+        pause(connection, deadline);
     }
 }
 
