@@ -70,6 +70,13 @@ QString refusalMessage(TextRefusal reason) {
     case TextRefusal::TooLarge:
         return QStringLiteral("No se ha pegado nada: el texto ocupa más de 32 MiB, el máximo que "
                               "se puede pegar.");
+    case TextRefusal::Superseded:
+        return QStringLiteral("No se ha pegado nada: mientras llegaba el texto, el contenido del "
+                              "área se sustituyó por otro (un comando, la ayuda, deshacer o "
+                              "rehacer).");
+    case TextRefusal::TooMany:
+        return QStringLiteral("No se ha pegado nada: ya hay 4 textos en camino desde otros "
+                              "programas; espere a que lleguen.");
     case TextRefusal::Broken:
         break;
     }

@@ -3,7 +3,9 @@
 
 #include "exact_text.h"
 #include "mime_text.h"
+#include "pending_texts.h"
 #include "shown_text_announcement.h"
+#include "x11_drops.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -54,7 +56,12 @@ bool qtTypesText(const QKeyEvent *event) {
 } // namespace
 
 ExactTextEdit::ExactTextEdit(QWidget *parent)
-    : QPlainTextEdit(parent) {
+    : QPlainTextEdit(parent)
+    , pending_(std::make_unique<PendingTexts>(
+          [this](QTextCursor &place, const OfferedText &offered, bool dropped) {
+              return landPending(place, offered, dropped);
+          },
+          this)) {
     // A ciphertext is often one long word, which must still wrap. This is Qt's default today; it
     // is set here because the area depends on it, and the widget applies it to every document
     // it is given.
@@ -63,9 +70,14 @@ ExactTextEdit::ExactTextEdit(QWidget *parent)
             &ExactTextEdit::clearInheritedBreakMark);
     // The area's documents are its own, so that replacing one keeps it for undo.
     showOwn({newDocument(), 0, 0});
+    takeX11DropsOn(this, [this](QPoint globalPosition, std::uint32_t time, X11DropAnswer answer) {
+        return takeX11Drop(globalPosition, time, std::move(answer));
+    });
 }
 
 ExactTextEdit::~ExactTextEdit() {
+    // Texts on their way land nowhere; the reads end at once.
+    pending_.reset();
     // The base class still points at the shown document, which the members own and delete
     // before the base class is destroyed.
     showDocument(nullptr, QTextCursor());
@@ -84,6 +96,7 @@ QString ExactTextEdit::exactText(int from, int to) const {
 
 void ExactTextEdit::setExactText(const QString &text) {
     showOwnText();
+    pending_->abandonAll();
     history_.clear();
     exact_text::fill(*own_, text);
     // Emptying a document may keep the tables its history grew, so what it held stays counted.
@@ -219,6 +232,10 @@ void ExactTextEdit::showDocument(QTextDocument *shown, const QTextCursor &cursor
     if (shown == nullptr) {
         return;
     }
+    if (pending_) {
+        // The text a paste or drop on its way was for is no longer the one shown.
+        pending_->abandonAll();
+    }
     if (leaving != nullptr) {
         announceShownTextReplaced(*this, *leaving, *shown);
     }
@@ -343,12 +360,52 @@ void ExactTextEdit::insertFromMimeData(const QMimeData *source) {
     if (source == nullptr || !(textInteractionFlags() & Qt::TextEditable)) {
         return;
     }
+    if (const std::optional<X11Selection> selection = otherProgramsX11Selection(*source)) {
+        // Read without waiting: the text lands where it was asked for once it arrives.
+        pending_->start(*selection, 0, textCursor());
+        return;
+    }
     const OfferedText offered = takeOfferedText(*source);
     if (offered.refusal) {
         emit textRefused(*offered.refusal);
     } else if (!offered.text.isEmpty()) {
         typeExact(offered.text);
     }
+}
+
+bool ExactTextEdit::takeX11Drop(QPoint globalPosition, std::uint32_t time, X11DropAnswer answer) {
+    if (!isEnabled() || !(textInteractionFlags() & Qt::TextEditable) || isShowingAside()) {
+        return false;
+    }
+    QTextCursor place = cursorForPosition(viewport()->mapFromGlobal(globalPosition));
+    pending_->start(X11Selection::Drop, time, std::move(place), std::move(answer));
+    return true;
+}
+
+bool ExactTextEdit::landPending(QTextCursor &place, const OfferedText &offered, bool dropped) {
+    if (offered.refusal) {
+        emit textRefused(*offered.refusal);
+        return false;
+    }
+    if (place.document() != own_.get() || isShowingAside() || !isEnabled() ||
+        !(textInteractionFlags() & Qt::TextEditable)) {
+        emit textRefused(TextRefusal::Superseded);
+        return false;
+    }
+    if (offered.text.isEmpty()) {
+        return false;
+    }
+    place.beginEditBlock();
+    place.removeSelectedText();
+    exact_text::insert(place, offered.text);
+    place.endEditBlock();
+    if (dropped) {
+        // As after any drop, the cursor stands after the dropped text.
+        setTextCursor(place);
+    }
+    // Otherwise the area's cursor moved along if it stood where the text went in.
+    ensureCursorVisible();
+    return true;
 }
 
 void ExactTextEdit::typeExact(QStringView text) {

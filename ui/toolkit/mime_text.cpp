@@ -42,27 +42,6 @@ private:
     QString text_;
 };
 
-// Which of another X program's selections the source is, if any.
-std::optional<X11Selection> otherProgramsSelection(const QMimeData &source) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        return std::nullopt;
-    }
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    // The program's own selections are exact already; and owning one it would be asking itself.
-    if (clipboard->mimeData(QClipboard::Clipboard) == &source) {
-        return clipboard->ownsClipboard() ? std::nullopt
-                                          : std::optional<X11Selection>(X11Selection::Clipboard);
-    }
-    if (clipboard->mimeData(QClipboard::Selection) == &source) {
-        return clipboard->ownsSelection() ? std::nullopt
-                                          : std::optional<X11Selection>(X11Selection::Primary);
-    }
-    if (isX11DropFromOtherProgram()) {
-        return X11Selection::Drop;
-    }
-    return std::nullopt;
-}
-
 // How many bytes at the end of the text begin a character that they do not complete: a lead byte
 // and continuation bytes that may follow it. None when the text ends with a whole character, or
 // with bytes that cannot begin one (the decoder replaces each of those by itself).
@@ -99,6 +78,44 @@ qsizetype cutShortTail(QByteArrayView bytes) {
 
 } // namespace
 
+std::optional<X11Selection> otherProgramsX11Selection(const QMimeData &source) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return std::nullopt;
+    }
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    // The program's own selections are exact already; and owning one it would be asking itself.
+    if (clipboard->mimeData(QClipboard::Clipboard) == &source) {
+        return clipboard->ownsClipboard() ? std::nullopt
+                                          : std::optional<X11Selection>(X11Selection::Clipboard);
+    }
+    if (clipboard->mimeData(QClipboard::Selection) == &source) {
+        return clipboard->ownsSelection() ? std::nullopt
+                                          : std::optional<X11Selection>(X11Selection::Primary);
+    }
+    return std::nullopt;
+}
+
+OfferedText offeredTextOf(const X11Text &read) {
+    switch (read.status) {
+    case X11ReadStatus::Read:
+        return {read.encoding == X11TextEncoding::Latin1 ? QString::fromLatin1(read.bytes)
+                                                         : decodeUtf8Exactly(read.bytes),
+                std::nullopt};
+    case X11ReadStatus::NoOwner:
+    case X11ReadStatus::Cancelled:
+        return {};
+    case X11ReadStatus::TimedOut:
+        return {QString(), TextRefusal::TimedOut};
+    case X11ReadStatus::TooLarge:
+        return {QString(), TextRefusal::TooLarge};
+    case X11ReadStatus::NoDisplay:
+    case X11ReadStatus::NotOffered:
+    case X11ReadStatus::Failed:
+        break;
+    }
+    return {QString(), TextRefusal::Broken};
+}
+
 QString decodeUtf8Exactly(QByteArrayView bytes) {
     // Without ConvertInitialBom the decoder takes a leading U+FEFF for a byte-order mark and drops
     // it; here it is a character of the text. Stateless: the bytes are the whole text, so what
@@ -118,27 +135,6 @@ OfferedText takeOfferedText(const QMimeData &source) {
     if (dynamic_cast<const ExactTextMimeData *>(&source) != nullptr) {
         return {source.text(), std::nullopt};
     }
-    if (const std::optional<X11Selection> selection = otherProgramsSelection(source)) {
-        // Nothing of the source is asked for before this read: every question to the owner
-        // through the toolkit would be a wait of the toolkit's own, outside these bounds.
-        const X11Text read = readX11Utf8Selection(*selection);
-        switch (read.status) {
-        case X11ReadStatus::Read:
-            return {decodeUtf8Exactly(read.bytes), std::nullopt};
-        case X11ReadStatus::NotOffered:
-        case X11ReadStatus::NoDisplay:
-            return {source.text(), std::nullopt};
-        case X11ReadStatus::NoOwner:
-        case X11ReadStatus::Busy:
-            return {};
-        case X11ReadStatus::TimedOut:
-            return {QString(), TextRefusal::TimedOut};
-        case X11ReadStatus::TooLarge:
-            return {QString(), TextRefusal::TooLarge};
-        case X11ReadStatus::Failed:
-            return {QString(), TextRefusal::Broken};
-        }
-    }
     if (source.hasFormat(kPlainUtf8)) {
         const QByteArray bytes = source.data(kPlainUtf8);
         if (!bytes.isEmpty()) {
@@ -149,7 +145,6 @@ OfferedText takeOfferedText(const QMimeData &source) {
 }
 
 bool offersText(const QMimeData &source) {
-    watchX11Drops();
     return source.hasText() || source.hasFormat(kPlainUtf8);
 }
 

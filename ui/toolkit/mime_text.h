@@ -9,6 +9,7 @@
 #pragma once
 
 #include "toolkit/text_refusal.h"
+#include "x11_selection.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -23,23 +24,27 @@ struct OfferedText {
     std::optional<TextRefusal> refusal;
 };
 
-// The text the source offers, with every character kept:
-// - The program's own copy and drag (exactTextMimeData) give their text as it was, every UTF-16
-//   code unit of it.
-// - Another X program's clipboard, primary selection or drop is read from its owner (see
-//   x11_selection.h, which bounds the time and the size): its UTF8_STRING or, where it offers
-//   only that, its text/plain;charset=utf-8, decoded by decodeUtf8Exactly. It is refused when the
-//   owner does not deliver it within the time limit, when it is larger than the size limit and
-//   when the owner answers wrongly, and it is empty when a read is already under way (a drop
-//   delivered while the program waits for a paste). Only where the owner answers that it offers
-//   no UTF-8 text (a Latin-1-only program, say) does it fall back to QMimeData::text().
-// - Any other source gives its text/plain;charset=utf-8 decoded, or else QMimeData::text().
-// Empty when it offers no text.
+// Which of another X program's selections the source is: Qt's data for the clipboard or the
+// primary selection while another program owns it. None for this program's own selections, for
+// every other source, and off X11. Asks the owner nothing.
+std::optional<X11Selection> otherProgramsX11Selection(const QMimeData &source);
+
+// What a read of another X program's selection (x11_selection.h) brings: its text, decoded by
+// decodeUtf8Exactly or from Latin-1; nothing when nobody owns the selection or the read was
+// cancelled; and a refusal when the owner did not deliver the whole text within the time limit,
+// when it is larger than the size limit, or when the owner answered wrongly, offered no text form
+// that is read or could not be reached.
+OfferedText offeredTextOf(const X11Text &read);
+
+// The text a source at hand offers, with every character kept: the program's own copy and drag
+// (exactTextMimeData) give their text as it was, every UTF-16 code unit of it; any other source
+// gives its text/plain;charset=utf-8 decoded, or else QMimeData::text(). Empty when it offers no
+// text. Not for another X program's selection (otherProgramsX11Selection), which is read from
+// its owner.
 OfferedText takeOfferedText(const QMimeData &source);
 
 // Whether the source offers text, in a form that takeOfferedText reads; its text may still be
-// empty. Reads no data. Also starts watching the X display for drops (watchX11Drops), which a
-// drop's text needs: a drop is always preceded by this question.
+// empty. Reads no data.
 bool offersText(const QMimeData &source);
 
 // UTF-8 decoded with every character kept: a leading U+FEFF and U+0000 anywhere included, each

@@ -1,18 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "x11_selection.h"
 
-#include "x11_display.h"
-
-#include <QAbstractNativeEventFilter>
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QGuiApplication>
-#include <QTimer>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <poll.h>
 #include <xcb/xcb.h>
@@ -22,9 +15,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long the reader sleeps on its own connection before it lets the toolkit process its events
-// again: short enough that the window answers at once to the eye and to pings.
-constexpr std::chrono::milliseconds kSlice{10};
 // The bytes asked for in one GetProperty, in 32-bit units as the request counts them (4 MiB).
 constexpr std::uint32_t kChunkUnits = 1u << 20;
 
@@ -42,155 +32,28 @@ xcb_atom_t internAtom(xcb_connection_t *connection, const char *name) {
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
-// Lets the toolkit handle what has come for it other than user input, which stays queued.
-void serveToolkit() {
-    if (QCoreApplication::instance() != nullptr) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-}
-
-// The drop being delivered, as the toolkit's connection announced it (XdndDrop).
-struct Drop {
-    bool fromOtherProgram = false;
-    xcb_timestamp_t time = XCB_CURRENT_TIME;
-};
-Drop currentDrop;
-
-// Set while a read runs; a read asked for meanwhile is refused.
-bool reading = false;
-
-// Whether the window was made by the toolkit's own connection: X gives each client its own
-// range of resource ids.
-bool isToolkitWindow(xcb_window_t window) {
-    const auto *x11 =
-        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 == nullptr || x11->connection() == nullptr) {
-        return false;
-    }
-    const xcb_setup_t *setup = xcb_get_setup(x11->connection());
-    return (window & ~setup->resource_id_mask) == setup->resource_id_base;
-}
-
-class DropWatcher final : public QAbstractNativeEventFilter {
-public:
-    explicit DropWatcher(xcb_atom_t xdndDrop)
-        : xdndDrop_(xdndDrop) {}
-
-    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override {
-        if (eventType != "xcb_generic_event_t") {
-            return false;
-        }
-        const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) {
-            return false;
-        }
-        const auto *client = reinterpret_cast<const xcb_client_message_event_t *>(event);
-        if (client->type != xdndDrop_ || client->format != 32) {
-            return false;
-        }
-        // The toolkit delivers the drop while it handles this event; the posted reset runs once
-        // that handling is over.
-        currentDrop.fromOtherProgram = !isToolkitWindow(client->data.data32[0]);
-        currentDrop.time = client->data.data32[2];
-        QTimer::singleShot(0, [] { currentDrop = Drop{}; });
-        return false;
-    }
-
-private:
-    xcb_atom_t xdndDrop_;
-};
-
-// Serves the toolkit, then sleeps on the reader's connection until it has something to read, a
-// slice has passed or the deadline has come, whichever is first.
-void pause(xcb_connection_t *connection, Clock::time_point deadline) {
-    serveToolkit();
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) {
-        return;
-    }
-    pollfd descriptor{xcb_get_file_descriptor(connection), POLLIN, 0};
-    ::poll(&descriptor, 1, static_cast<int>(std::min(left, kSlice).count()) + 1);
-}
-
-// Whether the reader must stop waiting: its connection broke or the deadline has passed.
-bool givenUp(xcb_connection_t *connection, Clock::time_point deadline) {
-    return xcb_connection_has_error(connection) != 0 || Clock::now() >= deadline;
-}
-
-// The next event for which accept is true, others being dropped, or none by the deadline. The
-// toolkit's events are served meanwhile.
-template <typename Accept>
-Reply<xcb_generic_event_t> waitForEvent(xcb_connection_t *connection, Clock::time_point deadline,
-                                        Accept accept) {
-    xcb_flush(connection);
-    for (;;) {
-        while (xcb_generic_event_t *raw = xcb_poll_for_event(connection)) {
-            Reply<xcb_generic_event_t> event(raw);
-            if (accept(*event)) {
-                return event;
-            }
-        }
-        if (givenUp(connection, deadline)) {
-            return nullptr;
-        }
-        pause(connection, deadline);
-    }
-}
-
-// A reply to a request on the reader's connection; none by the deadline or when the request
-// failed, which failed then tells. The toolkit's events are served meanwhile.
-template <typename ReplyType>
-Reply<ReplyType> waitForReply(xcb_connection_t *connection, Clock::time_point deadline,
-                              unsigned int sequence, bool &failed) {
-    xcb_flush(connection);
-    for (;;) {
-        void *raw = nullptr;
-        xcb_generic_error_t *error = nullptr;
-        if (xcb_poll_for_reply(connection, sequence, &raw, &error) != 0) {
-            failed = raw == nullptr;
-            std::free(error);
-            return Reply<ReplyType>(static_cast<ReplyType *>(raw));
-        }
-        if (givenUp(connection, deadline)) {
-            return nullptr;
-        }
-        pause(connection, deadline);
-    }
-}
-
 class Reader {
 public:
-    Reader(xcb_connection_t *connection, Clock::time_point deadline)
+    Reader(xcb_connection_t *connection, int cancelFd, Clock::time_point deadline)
         : connection_(connection)
+        , cancelFd_(cancelFd)
         , deadline_(deadline) {}
 
-    X11Text read(X11Selection which) {
-        const xcb_setup_t *setup = xcb_get_setup(connection_);
-        const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
+    X11Text read(X11Selection which, xcb_timestamp_t time) {
+        const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
         if (screens.rem == 0) {
             return {X11ReadStatus::NoDisplay, {}};
         }
-        xcb_timestamp_t time = XCB_CURRENT_TIME;
-        xcb_atom_t selection = XCB_ATOM_PRIMARY;
-        if (which == X11Selection::Clipboard) {
-            selection = internAtom(connection_, "CLIPBOARD");
-        } else if (which == X11Selection::Drop) {
-            if (!currentDrop.fromOtherProgram) {
-                return {X11ReadStatus::NoOwner, {}};
-            }
-            // A drag source hands its data to the requests that name the drop's time.
-            time = currentDrop.time;
-            selection = internAtom(connection_, "XdndSelection");
-        }
+        const xcb_atom_t selection = which == X11Selection::Clipboard ? internAtom(connection_, "CLIPBOARD")
+                                     : which == X11Selection::Drop ? internAtom(connection_, "XdndSelection")
+                                                                   : xcb_atom_t{XCB_ATOM_PRIMARY};
         incr_ = internAtom(connection_, "INCR");
         property_ = internAtom(connection_, "ULBERA_SELECTION");
         utf8_[0] = internAtom(connection_, "UTF8_STRING");
         utf8_[1] = internAtom(connection_, "text/plain;charset=utf-8");
-        otherText_[0] = XCB_ATOM_STRING;
-        otherText_[1] = internAtom(connection_, "TEXT");
-        otherText_[2] = internAtom(connection_, "COMPOUND_TEXT");
-        otherText_[3] = internAtom(connection_, "text/plain");
+        otherText_[0] = internAtom(connection_, "TEXT");
+        otherText_[1] = internAtom(connection_, "COMPOUND_TEXT");
+        otherText_[2] = internAtom(connection_, "text/plain");
         if (selection == XCB_ATOM_NONE || incr_ == XCB_ATOM_NONE || property_ == XCB_ATOM_NONE ||
             utf8_[0] == XCB_ATOM_NONE || utf8_[1] == XCB_ATOM_NONE) {
             return {X11ReadStatus::Failed, {}};
@@ -205,7 +68,7 @@ public:
         }
 
         X11Text result{X11ReadStatus::NotOffered, {}};
-        for (const xcb_atom_t target : utf8_) {
+        for (const xcb_atom_t target : {utf8_[0], utf8_[1], xcb_atom_t{XCB_ATOM_STRING}}) {
             // A window of this connection for the owner to put the text on, one for each request;
             // it is never shown, and destroying it ends whatever transfer is still under way.
             window_ = xcb_generate_id(connection_);
@@ -227,14 +90,13 @@ private:
     // Asks the owner for the selection as target and takes what it gives.
     X11Text convert(xcb_atom_t selection, xcb_atom_t target, xcb_timestamp_t time) {
         xcb_convert_selection(connection_, window_, selection, target, property_, time);
-        const auto notified =
-            waitForEvent(connection_, deadline_, [&](const xcb_generic_event_t &event) {
-                return (event.response_type & 0x7f) == XCB_SELECTION_NOTIFY &&
-                       reinterpret_cast<const xcb_selection_notify_event_t &>(event).requestor ==
-                           window_;
-            });
+        const auto notified = waitForEvent([&](const xcb_generic_event_t &event) {
+            return (event.response_type & 0x7f) == XCB_SELECTION_NOTIFY &&
+                   reinterpret_cast<const xcb_selection_notify_event_t &>(event).requestor ==
+                       window_;
+        });
         if (!notified) {
-            return {timedOutOrFailed(), {}};
+            return {stoppedBecause(), {}};
         }
         const auto &notify = reinterpret_cast<const xcb_selection_notify_event_t &>(*notified);
         if (notify.property == XCB_ATOM_NONE) {
@@ -242,7 +104,7 @@ private:
         }
         const Reply<xcb_get_property_reply_t> head = measure();
         if (!head) {
-            return {timedOutOrFailed(), {}};
+            return {stoppedBecause(), {}};
         }
         if (head->type == incr_) {
             return takeIncrementally();
@@ -263,25 +125,93 @@ private:
         QByteArray bytes;
         bytes.reserve(static_cast<qsizetype>(head->bytes_after));
         const X11ReadStatus status = take(head->type, head->bytes_after, bytes);
-        return {status, status == X11ReadStatus::Read ? bytes : QByteArray()};
+        if (status != X11ReadStatus::Read) {
+            return {status, {}};
+        }
+        return {status, bytes, encodingOf(form)};
     }
 
     // What a reply's data is: UTF-8 (some owners answer a request for either UTF-8 target with
-    // the other), text in another encoding (some owners answer every request with the one form
-    // they have), or not a text.
-    enum class Form { Utf8, OtherText, Wrong };
+    // the other), Latin-1 (STRING), text in an encoding this does not read (some owners answer
+    // every request with the one form they have), or not a text.
+    enum class Form { Utf8, Latin1, OtherText, Wrong };
     Form formOf(const xcb_get_property_reply_t &reply) const {
-        if (reply.format != 8) {
+        if (reply.format != 8 || reply.type == XCB_ATOM_NONE) {
             return Form::Wrong;
         }
         if (std::find(std::begin(utf8_), std::end(utf8_), reply.type) != std::end(utf8_)) {
             return Form::Utf8;
         }
-        if (reply.type != XCB_ATOM_NONE && std::find(std::begin(otherText_), std::end(otherText_),
-                                                     reply.type) != std::end(otherText_)) {
+        if (reply.type == XCB_ATOM_STRING) {
+            return Form::Latin1;
+        }
+        if (std::find(std::begin(otherText_), std::end(otherText_), reply.type) !=
+            std::end(otherText_)) {
             return Form::OtherText;
         }
         return Form::Wrong;
+    }
+    static X11TextEncoding encodingOf(Form form) {
+        return form == Form::Latin1 ? X11TextEncoding::Latin1 : X11TextEncoding::Utf8;
+    }
+
+    // Whether the reader must stop waiting: it was cancelled, its connection broke or the
+    // deadline has passed.
+    bool givenUp() const {
+        return cancelled_ || xcb_connection_has_error(connection_) != 0 ||
+               Clock::now() >= deadline_;
+    }
+
+    // Sleeps until the connection has something to read, the cancel descriptor is written to or
+    // the deadline has come, whichever is first.
+    void pause() {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now());
+        if (left.count() <= 0) {
+            return;
+        }
+        pollfd descriptors[2] = {{xcb_get_file_descriptor(connection_), POLLIN, 0},
+                                 {cancelFd_, POLLIN, 0}};
+        ::poll(descriptors, cancelFd_ >= 0 ? 2 : 1, static_cast<int>(left.count()) + 1);
+        cancelled_ = cancelled_ || (cancelFd_ >= 0 && descriptors[1].revents != 0);
+    }
+
+    // The next event for which accept is true, others being dropped; none once given up.
+    template <typename Accept>
+    Reply<xcb_generic_event_t> waitForEvent(Accept accept) {
+        xcb_flush(connection_);
+        for (;;) {
+            while (xcb_generic_event_t *raw = xcb_poll_for_event(connection_)) {
+                Reply<xcb_generic_event_t> event(raw);
+                if (accept(*event)) {
+                    return event;
+                }
+            }
+            if (givenUp()) {
+                return nullptr;
+            }
+            pause();
+        }
+    }
+
+    // A reply to a request on the connection; none once given up or when the request failed,
+    // which failed_ then tells.
+    template <typename ReplyType>
+    Reply<ReplyType> waitForReply(unsigned int sequence) {
+        xcb_flush(connection_);
+        for (;;) {
+            void *raw = nullptr;
+            xcb_generic_error_t *error = nullptr;
+            if (xcb_poll_for_reply(connection_, sequence, &raw, &error) != 0) {
+                failed_ = failed_ || raw == nullptr;
+                std::free(error);
+                return Reply<ReplyType>(static_cast<ReplyType *>(raw));
+            }
+            if (givenUp()) {
+                return nullptr;
+            }
+            pause();
+        }
     }
 
     // The property's type, format and size in bytes (bytes_after), none of its data.
@@ -291,8 +221,7 @@ private:
         const xcb_get_property_cookie_t cookie =
             xcb_get_property(connection_, remove ? 1 : 0, window_, property_,
                              XCB_GET_PROPERTY_TYPE_ANY, offset, units);
-        return waitForReply<xcb_get_property_reply_t>(connection_, deadline_, cookie.sequence,
-                                                      failed_);
+        return waitForReply<xcb_get_property_reply_t>(cookie.sequence);
     }
 
     void drop() {
@@ -300,7 +229,11 @@ private:
         xcb_flush(connection_);
     }
 
-    X11ReadStatus timedOutOrFailed() const {
+    // Why a wait ended without what it waited for.
+    X11ReadStatus stoppedBecause() const {
+        if (cancelled_) {
+            return X11ReadStatus::Cancelled;
+        }
         return failed_ || xcb_connection_has_error(connection_) != 0 ? X11ReadStatus::Failed
                                                                      : X11ReadStatus::TimedOut;
     }
@@ -315,7 +248,7 @@ private:
             const std::uint32_t units = std::min(kChunkUnits, (left + 3) / 4);
             const Reply<xcb_get_property_reply_t> reply = get(true, offset, units);
             if (!reply) {
-                return timedOutOrFailed();
+                return stoppedBecause();
             }
             const auto length =
                 static_cast<std::uint32_t>(xcb_get_property_value_length(reply.get()));
@@ -341,7 +274,7 @@ private:
         // deleting it starts the transfer.
         const Reply<xcb_get_property_reply_t> announcement = get(true, 0, 1);
         if (!announcement) {
-            return {timedOutOrFailed(), {}};
+            return {stoppedBecause(), {}};
         }
         if (announcement->type != incr_) {
             drop();
@@ -359,39 +292,42 @@ private:
         // hold the old and the new copy at once. Pages not written to take no memory.
         QByteArray bytes;
         bytes.reserve(kX11ReadSizeLimit);
-        // The type of the first piece; every other must be of it too.
+        // The form of the first piece; every other must be of its type too.
         xcb_atom_t type = XCB_ATOM_NONE;
+        Form form = Form::Wrong;
         for (;;) {
-            const auto changed =
-                waitForEvent(connection_, deadline_, [&](const xcb_generic_event_t &event) {
-                    if ((event.response_type & 0x7f) != XCB_PROPERTY_NOTIFY) {
-                        return false;
-                    }
-                    const auto &change =
-                        reinterpret_cast<const xcb_property_notify_event_t &>(event);
-                    return change.window == window_ && change.atom == property_ &&
-                           change.state == XCB_PROPERTY_NEW_VALUE;
-                });
+            const auto changed = waitForEvent([&](const xcb_generic_event_t &event) {
+                if ((event.response_type & 0x7f) != XCB_PROPERTY_NOTIFY) {
+                    return false;
+                }
+                const auto &change = reinterpret_cast<const xcb_property_notify_event_t &>(event);
+                return change.window == window_ && change.atom == property_ &&
+                       change.state == XCB_PROPERTY_NEW_VALUE;
+            });
             if (!changed) {
-                return {timedOutOrFailed(), {}};
+                return {stoppedBecause(), {}};
             }
             const Reply<xcb_get_property_reply_t> head = measure();
             if (!head) {
-                return {timedOutOrFailed(), {}};
+                return {stoppedBecause(), {}};
             }
             if (head->bytes_after == 0) {
                 // The empty piece that ends the text; deleting it ends the transfer.
                 drop();
-                return {X11ReadStatus::Read, bytes};
+                return {X11ReadStatus::Read, bytes, encodingOf(form)};
             }
-            const Form form = formOf(*head);
-            if (type == XCB_ATOM_NONE && form == Form::OtherText) {
-                return {X11ReadStatus::NotOffered, {}};
-            }
-            if (form != Form::Utf8 || (type != XCB_ATOM_NONE && head->type != type)) {
+            if (type == XCB_ATOM_NONE) {
+                form = formOf(*head);
+                if (form == Form::OtherText) {
+                    return {X11ReadStatus::NotOffered, {}};
+                }
+                if (form == Form::Wrong) {
+                    return {X11ReadStatus::Failed, {}};
+                }
+                type = head->type;
+            } else if (head->type != type || head->format != 8) {
                 return {X11ReadStatus::Failed, {}};
             }
-            type = head->type;
             // More than announced is allowed, but never more than the limit.
             if (head->bytes_after > static_cast<std::uint32_t>(kX11ReadSizeLimit - bytes.size())) {
                 return {X11ReadStatus::TooLarge, {}};
@@ -404,57 +340,36 @@ private:
     }
 
     xcb_connection_t *connection_;
+    int cancelFd_;
     Clock::time_point deadline_;
     xcb_window_t window_ = XCB_WINDOW_NONE;
     xcb_atom_t incr_ = XCB_ATOM_NONE;
     xcb_atom_t property_ = XCB_ATOM_NONE;
-    // The two names of UTF-8 text, and those of text in other encodings.
+    // The two names of UTF-8 text, and those of text in encodings this does not read.
     xcb_atom_t utf8_[2] = {XCB_ATOM_NONE, XCB_ATOM_NONE};
-    xcb_atom_t otherText_[4] = {XCB_ATOM_NONE, XCB_ATOM_NONE, XCB_ATOM_NONE, XCB_ATOM_NONE};
+    xcb_atom_t otherText_[3] = {XCB_ATOM_NONE, XCB_ATOM_NONE, XCB_ATOM_NONE};
     // Set when a request on the connection was answered with an error.
     bool failed_ = false;
+    // Set once the cancel descriptor has been written to.
+    bool cancelled_ = false;
+};
+
+// The connection, closed however the read ends.
+struct Disconnect {
+    void operator()(xcb_connection_t *connection) const { xcb_disconnect(connection); }
 };
 
 } // namespace
 
-X11Text readX11Utf8Selection(X11Selection selection) {
-    if (reading) {
-        return {X11ReadStatus::Busy, {}};
-    }
-    const QByteArray display = toolkitX11DisplayName();
-    if (display.isEmpty()) {
+X11Text readX11Selection(const X11ReadRequest &request, int cancelFd) {
+    if (request.display.isEmpty()) {
         return {X11ReadStatus::NoDisplay, {}};
     }
-    reading = true;
-    const Clock::time_point deadline = Clock::now() + kX11ReadTimeLimit;
-    xcb_connection_t *connection = xcb_connect(display.constData(), nullptr);
-    X11Text result{X11ReadStatus::NoDisplay, {}};
-    if (xcb_connection_has_error(connection) == 0) {
-        result = Reader(connection, deadline).read(selection);
+    const std::unique_ptr<xcb_connection_t, Disconnect> connection(
+        xcb_connect(request.display.constData(), nullptr));
+    if (xcb_connection_has_error(connection.get()) != 0) {
+        return {X11ReadStatus::NoDisplay, {}};
     }
-    xcb_disconnect(connection);
-    reading = false;
-    return result;
-}
-
-void watchX11Drops() {
-    static bool watching = false;
-    if (watching || qGuiApp == nullptr) {
-        return;
-    }
-    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || x11->connection() == nullptr) {
-        return;
-    }
-    watching = true;
-    const xcb_atom_t xdndDrop = internAtom(x11->connection(), "XdndDrop");
-    if (xdndDrop != XCB_ATOM_NONE) {
-        // Lives as long as the program: the application keeps a pointer to it.
-        static DropWatcher watcher(xdndDrop);
-        qGuiApp->installNativeEventFilter(&watcher);
-    }
-}
-
-bool isX11DropFromOtherProgram() {
-    return currentDrop.fromOtherProgram;
+    return Reader(connection.get(), cancelFd, request.deadline)
+        .read(request.selection, request.time);
 }

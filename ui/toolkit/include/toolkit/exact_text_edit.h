@@ -57,8 +57,13 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+
+class PendingTexts;
+struct OfferedText;
 
 class ExactTextEdit : public QPlainTextEdit {
     Q_OBJECT
@@ -115,6 +120,14 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
+    // A drop from another X program at globalPosition, whose source answer tells whether its
+    // text was taken: read without waiting, it lands where it was dropped.
+    bool takeX11Drop(QPoint globalPosition, std::uint32_t time,
+                     std::function<void(bool taken)> answer);
+    // Puts a text from another program in at its place, if it came and the place is still in
+    // the text shown and editable (after a drop the cursor then stands after it); otherwise says
+    // why nothing was put in. Whether it went in.
+    bool landPending(QTextCursor &place, const OfferedText &offered, bool dropped);
     // Inserts text at the widget's cursor, replacing its selection, as one undo step, and keeps
     // the cursor in view.
     void typeExact(QStringView text);
@@ -157,4 +170,6 @@ private:
     // The text setExactText or replaceExactText last filled own_ with, shared with the caller's,
     // until own_ changes or leaves: exactText() gives it without reading the document out.
     std::optional<QString> filled_;
+    // Pastes and drops from other programs on their way.
+    std::unique_ptr<PendingTexts> pending_;
 };
