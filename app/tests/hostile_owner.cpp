@@ -13,8 +13,13 @@
 //   primary-first TEXT          first asks the requestor's PRIMARY as UTF8_STRING, prints
 //                               "primary MILLISECONDS HEX" once it has the answer, then sends TEXT
 //   silent                      never answers
+//   text TEXT                   sends TEXT whole, at once
+//   gate FILE TEXT              sends TEXT whole once FILE exists (looked for every 50 ms, for a
+//                               minute at most), so that a test says when the text arrives
 // With SELECTION XdndSelection@WINDOW,X,Y it drags its text onto WINDOW (by XDND) and drops it at
-// the root coordinates X,Y, then answers the drop target's requests as MODE says.
+// the root coordinates X,Y, proposing Copy (or Move, with XdndSelection@WINDOW,X,Y,move), then
+// answers the drop target's requests as MODE says; it prints "finished ACCEPTED ACTION" (1 or 0,
+// and the action's atom name or None) when the target answers the drop.
 // It ends when it loses the selection or is killed.
 #include <chrono>
 #include <cstdint>
@@ -25,6 +30,7 @@
 #include <poll.h>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -35,6 +41,8 @@ using Clock = std::chrono::steady_clock;
 xcb_connection_t *connection = nullptr;
 xcb_window_t window = XCB_WINDOW_NONE;
 xcb_atom_t selection = XCB_ATOM_NONE;
+// The drop target's answer, reported whenever it comes.
+xcb_atom_t xdndFinished = XCB_ATOM_NONE;
 
 struct Free {
     void operator()(void *p) const { std::free(p); }
@@ -50,12 +58,26 @@ xcb_atom_t atom(const char *name) {
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
+std::string atomName(xcb_atom_t name) {
+    if (name == XCB_ATOM_NONE) {
+        return "None";
+    }
+    const Owned<xcb_get_atom_name_reply_t> reply(
+        xcb_get_atom_name_reply(connection, xcb_get_atom_name(connection, name), nullptr));
+    if (!reply) {
+        return "?";
+    }
+    return std::string(xcb_get_atom_name_name(reply.get()),
+                       static_cast<std::size_t>(xcb_get_atom_name_name_length(reply.get())));
+}
+
 [[noreturn]] void quit(const char *why) {
     std::fprintf(stderr, "hostile_owner: %s\n", why);
     std::exit(1);
 }
 
-// The next event for which accept is true, others being handled by lost(); none after the timeout.
+// The next event for which accept is true; none after the timeout. Losing the selection ends the
+// program, a drop target's answer is printed, and other events are dropped.
 template <typename Accept>
 Owned<xcb_generic_event_t> waitFor(std::chrono::milliseconds timeout, Accept accept) {
     const Clock::time_point deadline = Clock::now() + timeout;
@@ -65,6 +87,14 @@ Owned<xcb_generic_event_t> waitFor(std::chrono::milliseconds timeout, Accept acc
             Owned<xcb_generic_event_t> event(raw);
             if ((event->response_type & 0x7f) == XCB_SELECTION_CLEAR) {
                 std::exit(0);
+            }
+            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE &&
+                reinterpret_cast<const xcb_client_message_event_t &>(*event).type == xdndFinished) {
+                const auto &answer = reinterpret_cast<const xcb_client_message_event_t &>(*event);
+                std::printf("finished %u %s\n", answer.data.data32[1] & 1,
+                            atomName(answer.data.data32[2]).c_str());
+                std::fflush(stdout);
+                continue;
             }
             if (accept(*event)) {
                 return event;
@@ -192,8 +222,9 @@ void sendClientMessage(xcb_window_t to, const char *type, std::uint32_t d1, std:
 }
 
 // The XDND exchange of a drag that ends on target: it enters offering UTF8_STRING, moves to x,y
-// until the target accepts, and drops there; the target then asks for XdndSelection.
-void drop(xcb_window_t target, int x, int y, xcb_timestamp_t time) {
+// proposing action until the target accepts, and drops there; the target then asks for
+// XdndSelection.
+void drop(xcb_window_t target, int x, int y, xcb_timestamp_t time, xcb_atom_t action) {
     constexpr std::uint32_t kVersion = 5;
     sendClientMessage(target, "XdndEnter", kVersion << 24, atom("UTF8_STRING"),
                       atom("text/plain;charset=utf-8"), XCB_ATOM_NONE);
@@ -201,7 +232,7 @@ void drop(xcb_window_t target, int x, int y, xcb_timestamp_t time) {
     for (int attempt = 0; attempt < 50; ++attempt) {
         sendClientMessage(target, "XdndPosition", 0,
                           (static_cast<std::uint32_t>(x) << 16) | static_cast<std::uint32_t>(y),
-                          time, atom("XdndActionCopy"));
+                          time, action);
         const auto answered =
             waitFor(std::chrono::milliseconds(200), [&](const xcb_generic_event_t &event) {
                 return (event.response_type & 0x7f) == XCB_CLIENT_MESSAGE &&
@@ -248,16 +279,20 @@ int main(int argc, char **argv) {
     xcb_window_t dropTarget = XCB_WINDOW_NONE;
     int dropX = 0;
     int dropY = 0;
+    xcb_atom_t dropAction = XCB_ATOM_NONE;
     if (const std::size_t at = selectionName.find('@'); at != std::string::npos) {
         unsigned long target = 0;
-        if (std::sscanf(selectionName.c_str() + at + 1, "%lu,%d,%d", &target, &dropX, &dropY) !=
-            3) {
+        char move[5] = "";
+        if (std::sscanf(selectionName.c_str() + at + 1, "%lu,%d,%d,%4s", &target, &dropX, &dropY,
+                        move) < 3) {
             quit("a drop needs WINDOW,X,Y");
         }
+        dropAction = atom(std::strcmp(move, "move") == 0 ? "XdndActionMove" : "XdndActionCopy");
         dropTarget = static_cast<xcb_window_t>(target);
         selectionName.resize(at);
     }
     selection = atom(selectionName.c_str());
+    xdndFinished = atom("XdndFinished");
     // The time of a property change, to own the selection from.
     xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING,
                         8, 0, nullptr);
@@ -278,7 +313,7 @@ int main(int argc, char **argv) {
     std::printf("ready\n");
     std::fflush(stdout);
     if (dropTarget != XCB_WINDOW_NONE) {
-        drop(dropTarget, dropX, dropY, time);
+        drop(dropTarget, dropX, dropY, time, dropAction);
     }
 
     const xcb_atom_t targets = atom("TARGETS");
@@ -360,6 +395,13 @@ int main(int argc, char **argv) {
                         hex(primary).c_str());
             std::fflush(stdout);
             sendWhole(request, argument(0));
+        } else if (mode == "text") {
+            sendWhole(request, argument(0));
+        } else if (mode == "gate") {
+            for (int look = 0; look < 1200 && ::access(argument(0).c_str(), F_OK) != 0; ++look) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            sendWhole(request, argument(1));
         } else if (mode == "silent") {
             continue;
         } else {

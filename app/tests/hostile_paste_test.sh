@@ -67,6 +67,8 @@ readonly timed_out="$nothing_pasted el programa que ofrece el texto no lo entreg
 readonly too_large="$nothing_pasted el texto ocupa más de 32 MiB, el máximo que se puede pegar."
 readonly broken="$nothing_pasted el programa que ofrece el texto no lo entregó entero o no lo\
  entregó como texto."
+readonly superseded="$nothing_pasted mientras llegaba el texto, el contenido del área se sustituyó\
+ por otro (un comando, la ayuda, deshacer o rehacer)."
 
 # message_shown TEXT: the message "Ulbera" that says why nothing was pasted shows, and a screen
 # reader reads TEXT in it; it is then dismissed.
@@ -311,13 +313,206 @@ display_option() {
     echo "$name: the paste came from the display given with -display"
 }
 
+# --- While a paste is on its way -----------------------------------------------------------------
+# The owner "gate" sends its text only once the test creates $work/release, so that the paste is
+# on its way for as long as a case needs.
+
+# gated_paste TEXT: the area holds TEXT, typed, with the cursor at its end; a paste from an owner
+# that sends "abcdefgh" once released is then on its way.
+gated_paste() {
+    rm -f "$work/release"
+    set_area "$1"
+    xdotool key End
+    own CLIPBOARD gate "$work/release" abcdefgh
+    xdotool key ctrl+v
+    wait_for 10 grep -q . "$work/owner.out" || fail "$name: the owner did not start"
+}
+
+# release: the gated owner sends its text; what it sends has had time to arrive afterwards.
+release() {
+    touch "$work/release"
+    sleep 1
+}
+
+# Keys typed while a paste is on its way are handled as they come, and go after the pasted text,
+# which lands where it was asked for.
+keys_during_paste() {
+    name=keys-during-paste
+    gated_paste antes
+    xdotool type --delay 20 hola
+    xdotool key Return
+    printf 'antes' >"$work/expected" && printf 'hola\r\n' >>"$work/expected"
+    sleep 0.5
+    area_is "$work/expected"
+    release
+    printf 'antesabcdefghhola\r\n' >"$work/expected"
+    area_is "$work/expected"
+    echo "$name: the keys typed meanwhile were handled at once, and the paste landed before them"
+}
+
+# The same with an owner that never answers: the keys typed during the wait are kept when the paste
+# gives up.
+keys_during_refused_paste() {
+    name=keys-during-refused-paste
+    set_area antes
+    xdotool key End
+    own CLIPBOARD silent
+    xdotool key ctrl+v
+    sleep 0.3
+    xdotool type --delay 20 hola
+    xdotool key Return
+    message_shown "$timed_out"
+    printf 'anteshola\r\n' >"$work/expected"
+    area_is "$work/expected"
+    echo "$name: the keys typed during the wait were kept"
+}
+
+# Codificar, chosen by an assistive tool through the accessibility bus while a paste is on its way,
+# encodes the text the area holds; the paste then lands nowhere and says why.
+command_during_paste() {
+    name=command-during-paste
+    gated_paste 'Hola mundo'
+    atspi act-on-menu-item Archivo Codificar >"$work/act.log" 2>&1 &
+    local acting=$!
+    pids+=($acting)
+    wait_for 10 find_window '^Clave$' || fail "$name: no key prompt: $(cat "$work/act.log")"
+    answer_key_prompt 362514 "$name"
+    wait "$acting" || fail "$name: the bus could not choose Codificar: $(cat "$work/act.log")"
+    message_shown "$superseded"
+    release
+    printf 'lmod n uo Ha' >"$work/expected"
+    area_is "$work/expected"
+    echo "$name: Codificar encoded what the area held, and the paste did not land in its result"
+}
+
+# Ver Ayuda chosen through the bus while a paste is on its way: the help text stays as it is, and
+# the message the user had comes back with Ocultar Ayuda and Ctrl+Z, without the paste.
+help_during_paste() {
+    name=help-during-paste
+    gated_paste mensaje
+    atspi act-on-menu-item Ayuda 'Ver Ayuda' || fail "$name: the bus could not choose Ver Ayuda"
+    message_shown "$superseded"
+    release
+    atspi text Mensaje >"$work/help" || fail "$name: the help text could not be read"
+    grep -q 'Zarvento, un proyecto para todos' "$work/help" ||
+        fail "$name: the area does not hold the help text: $(head -c 200 "$work/help")"
+    ! grep -q abcdefgh "$work/help" || fail "$name: the paste landed in the help text"
+    atspi act-on-menu-item Ayuda 'Ocultar Ayuda' || fail "$name: the bus could not choose Ocultar Ayuda"
+    xdotool windowactivate --sync "$wid" key ctrl+z
+    printf 'mensaje' >"$work/expected"
+    area_is "$work/expected"
+    echo "$name: the help view and the message were left as they were"
+}
+
+# A drop from another program while a paste is on its way lands where it is dropped, and the paste
+# where it was asked for.
+drop_during_paste() {
+    name=drop-during-paste
+    gated_paste antes
+    local X Y SCREEN WINDOW dropper
+    # The first line's start, on the screen: Text1 begins below the menu bar at the window's left
+    # edge, and its first line is about 25 pixels down.
+    eval "$(xdotool mousemove --window "$wid" 4 30 getmouselocation --shell)"
+    "$hostile" "XdndSelection@$wid,$X,$Y" text DROP >"$work/dropper.out" \
+        2>"$work/dropper.err" &
+    dropper=$!
+    pids+=($dropper)
+    wait_for 10 grep -q '^finished ' "$work/dropper.out" ||
+        fail "$name: the drop was never answered: $(cat "$work/dropper.err")"
+    grep -qx 'finished 1 XdndActionCopy' "$work/dropper.out" ||
+        fail "$name: the drop was answered '$(grep '^finished' "$work/dropper.out")'"
+    printf 'DROPantes' >"$work/expected"
+    area_is "$work/expected"
+    release
+    printf 'DROPantesabcdefgh' >"$work/expected"
+    area_is "$work/expected"
+    kill "$dropper" 2>/dev/null || true
+    echo "$name: the drop and the paste each landed where they were asked for"
+}
+
+# drop_answered NAME MODE... EXPECTED_ANSWER: a drag from another program proposing Move ends on the
+# text area and its data comes as MODE says; the source must be told EXPECTED_ANSWER.
+drop_answered() {
+    name=$1
+    local answer=${*: -1}
+    local X Y WINDOW SCREEN WIDTH HEIGHT
+    set_area antes
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    own "XdndSelection@$wid,$((X + 100)),$((Y + 60)),move" "${@:2:$#-2}"
+    wait_for 10 grep -q '^finished ' "$work/owner.out" ||
+        fail "$name: the drop was never answered: $(cat "$work/owner.err")"
+    grep -qx "finished $answer" "$work/owner.out" ||
+        fail "$name: the source was told '$(grep '^finished' "$work/owner.out")', not '$answer'"
+}
+
+# A Move whose text does not arrive in time: the source is told nothing was taken, so it keeps its
+# text.
+drop_move_refused() {
+    drop_answered drop-move-refused trickle 1000 abcdefghij '0 None'
+    message_shown "$timed_out"
+    printf 'antes' >"$work/expected"
+    area_is "$work/expected"
+    echo "$name: the source was told that nothing was taken"
+}
+
+# A Move whose text arrives: the source is told it was taken, as a Move, once the text is in.
+drop_move_taken() {
+    drop_answered drop-move-taken text movido '1 XdndActionMove'
+    area_is_containing movido
+    echo "$name: the source was told the text was taken, as a Move"
+}
+
+# area_is_containing TEXT: the text area's text holds TEXT.
+area_is_containing() {
+    xdotool windowactivate --sync "$wid" key ctrl+a ctrl+c
+    wait_for 10 sh -c 'timeout 2 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null |
+                       grep -qF "$1"' area "$1" ||
+        fail "$name: the text area does not hold '$1'"
+}
+
+# An owner that goes away in the middle of a transfer: that paste gives up, and the next one works.
+owner_gone() {
+    name=owner-gone
+    set_area antes
+    own CLIPBOARD trickle 1000 abcdefghij
+    xdotool key ctrl+v
+    sleep 0.5
+    kill "$owner"
+    message_shown "$timed_out"
+    printf 'siguiente' >"$work/offered"
+    xclip -quiet -selection clipboard -t UTF8_STRING -i "$work/offered" >/dev/null 2>&1 &
+    pids+=($!)
+    wait_for 10 clipboard_holds "$work/offered" || fail "$name: xclip did not take the clipboard"
+    xdotool windowactivate --sync "$wid" key ctrl+a ctrl+v
+    area_is "$work/offered"
+    echo "$name: after an owner that went away, the next paste arrived"
+}
+
+# Closing the window while a paste is on its way ends the program at once.
+close_during_paste() {
+    name=close-during-paste
+    set_area antes
+    own CLIPBOARD silent
+    xdotool key ctrl+v
+    sleep 0.3
+    local start
+    start=$(now_ms)
+    xdotool key alt+F4
+    wait_for 5 gone "$app" ||
+        fail "$name: the program was still running $(($(now_ms) - start)) ms after Alt+F4"
+    echo "$name: the program ended $(($(now_ms) - start)) ms after Alt+F4"
+    start_program "$program" "$name"
+}
+
 start_x_session
 start_accessibility_bus
 start_program "$program"
 cases=("${@:3}")
 [ ${#cases[@]} -gt 0 ] ||
     cases=(trickle trickle_primary drop_trickle silent endless oversend wrong_type primary_first
-           truncated_tail drag_within drag_between display_option)
+           truncated_tail drag_within drag_between keys_during_paste keys_during_refused_paste
+           command_during_paste help_during_paste drop_during_paste drop_move_refused
+           drop_move_taken owner_gone close_during_paste display_option)
 for case in "${cases[@]}"; do
     "$case"
 done

@@ -13,6 +13,12 @@ waits for does not come):
                               opens the context menu with the pointer's right button at X, Y on
                               the screen, moves down it until the item whose caption is ITEM is
                               the one chosen, and presses Return; prints the keys it pressed
+  act-on-menu-item MENU ITEM  chooses the item whose caption is ITEM in the menu bar's menu MENU as
+                              an assistive tool does: through the item's action on the bus, with
+                              no key and no menu shown. Returns once the program has handled it
+                              (a dialog that the item opens holds it up until it closes)
+  text NAME                   prints the text of the showing object whose name is NAME (the text
+                              area is "Mensaje"), as a screen reader reads it
   dialog-text TITLE           waits for a dialog or alert whose title is TITLE to show, and prints
                               the text of its labels, one a line
 """
@@ -233,6 +239,24 @@ def choose_menu_item(menu, item):
     return choose_in(popup, f"'{menu}'", item, [opener])
 
 
+def act_on_menu_item(menu, item):
+    """Does the press action of the menu bar's menu item through the bus."""
+    bar_item = wait_for(f"the menu '{menu}' in a menu bar", lambda: menu_bar_item(menu))
+    popup = popup_of(bar_item)
+    if popup is None:
+        raise Failure(f"the menu bar's item '{menu}' holds no menu")
+    for child in menu_items(popup):
+        if caption(child) == item:
+            action = child.queryAction()
+            for index in range(action.nActions):
+                if action.getName(index).lower() == "press":
+                    action.doAction(index)
+                    return
+            names = [action.getName(index) for index in range(action.nActions)]
+            raise Failure(f"the item '{item}' has no press action; it has {names}")
+    raise Failure(f"the menu '{menu}' has no item '{item}'")
+
+
 class Listener:
     """Keeps the events of the given kinds that the bus delivers, from its creation on: for each,
     its type, its source's role, name, the event's two numbers, its data and the role's name."""
@@ -347,6 +371,17 @@ def main(arguments):
         print(" ".join(choose_menu_item(*rest)))
     elif command == "choose-context-menu-item" and len(rest) == 3:
         print(" ".join(choose_context_menu_item(*rest)))
+    elif command == "text" and len(rest) == 1:
+        def found():
+            for application in applications():
+                for accessible in descendants(application):
+                    if accessible.name == rest[0] and showing(accessible):
+                        return accessible
+            return None
+        interface = wait_for(f"an object '{rest[0]}'", found).queryText()
+        print(interface.getText(0, interface.characterCount), end="")
+    elif command == "act-on-menu-item" and len(rest) == 2:
+        act_on_menu_item(*rest)
     elif command == "dialog-text" and len(rest) == 1:
         found = wait_for(f"a dialog '{rest[0]}'", lambda: dialog(rest[0]))
         print("\n".join(wait_for(f"the text of the dialog '{rest[0]}'", lambda: texts_of(found))))

@@ -33,8 +33,7 @@ public:
     static constexpr int kMaxPendingTexts = 4;
 
     // dropped: whether the text is a drop's.
-    using Land =
-        std::function<bool(QTextCursor &place, const OfferedText &offered, bool dropped)>;
+    using Land = std::function<bool(QTextCursor &place, const OfferedText &offered, bool dropped)>;
 
     PendingTexts(Land land, QObject *parent = nullptr);
     ~PendingTexts() override;
@@ -49,7 +48,8 @@ public:
 private:
     struct Pending;
     void arrived(std::uint64_t id, const OfferedText &offered);
-    void settle(QTextCursor place, X11DropAnswer answer, const OfferedText &offered);
+    // Lands what came for the pending text, and answers its drop's source.
+    void settle(Pending &pending, const OfferedText &offered);
 
     Land land_;
     std::list<Pending> pending_;

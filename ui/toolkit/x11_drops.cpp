@@ -117,24 +117,22 @@ private:
         const xcb_atom_t action = last_.action == move_ ? move_ : copy_;
         xcb_connection_t *connection = connection_;
         const xcb_atom_t finished = finished_;
-        const bool taken = (*taker)(
-            global, drop.data.data32[2], [=](bool textTaken) {
-                xcb_client_message_event_t answer{};
-                answer.response_type = XCB_CLIENT_MESSAGE;
-                answer.format = 32;
-                answer.window = source;
-                answer.type = finished;
-                answer.data.data32[0] = window;
-                answer.data.data32[1] = textTaken ? 1 : 0;
-                answer.data.data32[2] = textTaken ? action : xcb_atom_t{XCB_ATOM_NONE};
-                // The source may have gone meanwhile: the error that would bring is dropped.
-                xcb_discard_reply(connection,
-                                  xcb_send_event_checked(connection, 0, source,
-                                                         XCB_EVENT_MASK_NO_EVENT,
-                                                         reinterpret_cast<const char *>(&answer))
-                                      .sequence);
-                xcb_flush(connection);
-            });
+        const bool taken = (*taker)(global, drop.data.data32[2], [=](bool textTaken) {
+            xcb_client_message_event_t answer{};
+            answer.response_type = XCB_CLIENT_MESSAGE;
+            answer.format = 32;
+            answer.window = source;
+            answer.type = finished;
+            answer.data.data32[0] = window;
+            answer.data.data32[1] = textTaken ? 1 : 0;
+            answer.data.data32[2] = textTaken ? action : xcb_atom_t{XCB_ATOM_NONE};
+            // The source may have gone meanwhile: the error that would bring is dropped.
+            xcb_discard_reply(connection,
+                              xcb_send_event_checked(connection, 0, source, XCB_EVENT_MASK_NO_EVENT,
+                                                     reinterpret_cast<const char *>(&answer))
+                                  .sequence);
+            xcb_flush(connection);
+        });
         if (taken) {
             // The toolkit sees the drag leave instead: it takes down its drop indicator, tells
             // the widget the drag has left and forgets the drag, and sends the source no answer

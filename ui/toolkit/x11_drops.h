@@ -6,8 +6,8 @@
 // widget that reads the drop's text without waiting inside that handler must not let Qt answer:
 // the source would be told the drop was taken, with the action it proposed, before its text has
 // arrived, and a source that proposed Move would delete a text that may never land. So a drop from
-// another program onto a widget that takes them (takeX11DropsOn) does not reach Qt as a drop: Qt is told
-// the drag left (the widget gets its drag-leave and Qt's drag state is reset), the widget is
+// another program onto a widget that takes them (takeX11DropsOn) does not reach Qt as a drop: Qt is
+// told the drag left (the widget gets its drag-leave and Qt's drag state is reset), the widget is
 // handed the drop, and it answers the source itself, once, when it knows whether it took the text.
 // A drop onto any other widget, and a drag within this program, reach Qt as before.
 #pragma once

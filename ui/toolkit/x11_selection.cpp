@@ -44,9 +44,10 @@ public:
         if (screens.rem == 0) {
             return {X11ReadStatus::NoDisplay, {}};
         }
-        const xcb_atom_t selection = which == X11Selection::Clipboard ? internAtom(connection_, "CLIPBOARD")
-                                     : which == X11Selection::Drop ? internAtom(connection_, "XdndSelection")
-                                                                   : xcb_atom_t{XCB_ATOM_PRIMARY};
+        const xcb_atom_t selection =
+            which == X11Selection::Clipboard ? internAtom(connection_, "CLIPBOARD")
+            : which == X11Selection::Drop    ? internAtom(connection_, "XdndSelection")
+                                             : xcb_atom_t{XCB_ATOM_PRIMARY};
         incr_ = internAtom(connection_, "INCR");
         property_ = internAtom(connection_, "ULBERA_SELECTION");
         utf8_[0] = internAtom(connection_, "UTF8_STRING");
