@@ -60,8 +60,11 @@ TEST_F(FocusThroughHelp, TabInTheHelpViewPassesOverTheHiddenLists) {
     EXPECT_EQ(list2->focusPolicy(), listPolicy);
 }
 
-TEST_F(FocusThroughHelp, OcultarAyudaInTheWorkViewTakesTheFocusBackFromAList) {
-    list1->setFocus();
+// In the work view the text area is the one control that takes the focus; without it, as when the
+// window has just been activated with no control focused, Ocultar Ayuda gives it back.
+TEST_F(FocusThroughHelp, OcultarAyudaInTheWorkViewTakesTheFocusBackFromNowhere) {
+    text1->clearFocus();
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
     action("invisible")->trigger();
     EXPECT_EQ(QApplication::focusWidget(), text1);
 }

@@ -10,8 +10,10 @@
 #include <QFontInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QStringList>
 #include <QTranslator>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <pwd.h>
@@ -25,18 +27,49 @@ namespace {
 // While the application is being created, the toolkit's messages are held back: when the platform
 // cannot start, Qt ends the process with a fatal message after a few warnings that mean little to
 // a user, and only one clear line is shown instead. Otherwise they are passed on afterwards.
-std::vector<std::pair<QtMsgType, QString>> heldMessages;
+struct HeldMessage {
+    QtMsgType type;
+    QString text;
+};
+std::vector<HeldMessage> heldMessages;
+
+// Whether the platform failed for want of a display: the X11 platform finds none to connect to,
+// or the Wayland platform no compositor.
+bool noDisplay(const std::vector<HeldMessage> &messages) {
+    return std::any_of(messages.begin(), messages.end(), [](const HeldMessage &message) {
+        return message.text.contains(QLatin1String("could not connect to display")) ||
+               message.text.contains(QLatin1String("Failed to create wl_display"));
+    });
+}
+
+// Qt's own reason for a platform that did not start, on one line: what it warned of first, or
+// else the first line of its fatal message.
+QString platformFailure(const std::vector<HeldMessage> &messages, const QString &fatal) {
+    QStringList reasons;
+    for (const HeldMessage &message : messages) {
+        if (message.type == QtWarningMsg || message.type == QtCriticalMsg) {
+            reasons << message.text.simplified();
+        }
+    }
+    return reasons.isEmpty() ? fatal.section(u'\n', 0, 0).simplified()
+                             : reasons.join(QStringLiteral("; "));
+}
 
 void holdStartupMessage(QtMsgType type, const QMessageLogContext &, const QString &message) {
     if (type == QtFatalMsg) {
-        std::fputs("Ulbera no puede abrir su ventana: no hay una pantalla gráfica disponible "
-                   "(revise DISPLAY o WAYLAND_DISPLAY). Para probarlo sin pantalla: "
-                   "xvfb-run -a ulbera\n",
-                   stderr);
+        const QString line =
+            noDisplay(heldMessages)
+                ? QStringLiteral("Ulbera no puede abrir su ventana: no hay una pantalla gráfica "
+                                 "disponible (revise DISPLAY o WAYLAND_DISPLAY). Para probarlo sin "
+                                 "pantalla: xvfb-run -a ulbera")
+                : QStringLiteral("Ulbera no puede abrir su ventana: la plataforma gráfica no se "
+                                 "pudo iniciar. Qt dice: «%1»")
+                      .arg(platformFailure(heldMessages, message));
+        std::fputs(qPrintable(line + u'\n'), stderr);
         std::fflush(stderr);
         std::_Exit(1);
     }
-    heldMessages.emplace_back(type, message);
+    heldMessages.push_back({type, message});
 }
 
 // Without a session bus in its environment, libdbus would start one for the display the first
@@ -157,8 +190,8 @@ std::unique_ptr<QApplication> createApplication(int &argc, char **argv) {
     if (!runtimeExisted) {
         QDir().rmdir(runtime);
     }
-    for (const auto &[type, message] : std::exchange(heldMessages, {})) {
-        qt_message_output(type, QMessageLogContext(), message);
+    for (const HeldMessage &message : std::exchange(heldMessages, {})) {
+        qt_message_output(message.type, QMessageLogContext(), message.text);
     }
 
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
