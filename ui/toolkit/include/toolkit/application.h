@@ -10,9 +10,10 @@
 // the text area's context menu). Where the toolkit's platform cannot start, it prints one line in
 // Spanish instead of letting the toolkit abort, and ends the process with status 1: where there is
 // no display, that there is none, with how to run the program under a virtual display; otherwise
-// that the platform could not start, with the toolkit's own reason. argc must outlive the application, as for QApplication.
-// It leaves nothing behind in any session: without a D-Bus session bus it starts none (the
-// program then runs without one), and a runtime folder that the toolkit makes at start is removed.
+// that the platform could not start, with the toolkit's own reason. argc must outlive the
+// application, as for QApplication. It leaves nothing behind in any session: without a D-Bus
+// session bus it starts none (the program then runs without one), and a runtime folder that the
+// toolkit makes at start is removed.
 std::unique_ptr<QApplication> createApplication(int &argc, char **argv);
 
 // Where the toolkit's interface font stands in for a family or a generic name that the system
