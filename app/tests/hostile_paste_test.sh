@@ -7,7 +7,10 @@
 # a screen reader reads it, through the accessibility bus), with the text left as it was. Also: a
 # last character cut short arrives as U+FFFD, the program reads the display it was started on with
 # -display (not $DISPLAY), and a drag within a window and between two windows of the program keeps
-# every character.
+# every character. While a paste is on its way, what the user and an assistive tool do is handled
+# as it comes: keys, a command or the help view chosen through the bus, a drop, a close; the paste
+# lands where it was asked for, or nowhere once the text was replaced, and a drop's source is told
+# it was taken only once its text is in.
 #   hostile_paste_test.sh PROGRAM HOSTILE_OWNER [CASE...]
 # runs the cases named (functions below), or all of them.
 set -euo pipefail

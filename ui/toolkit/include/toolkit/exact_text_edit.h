@@ -30,12 +30,13 @@
 //   back as CR LF. Use setExactText and replaceExactText to fill the area.
 // - Other programs receive the clipboard as UTF-8, which has no lone surrogates: they arrive
 //   there as '?'. Within this program the clipboard carries them unchanged.
-// - A paste or drop from another program inserts every character it offers as UTF-8
-//   (takeOfferedText in mime_text.h), a leading U+FEFF and a trailing U+0000 included, and is
-//   taken also from a program that offers only text/plain;charset=utf-8. Reading it takes at most
-//   3 s and 32 MiB (x11_selection.h); where the exact text cannot be had in those bounds, or the
-//   other program answers wrongly, nothing is inserted and textRefused says why. A paste or drop
-//   that arrives while the area waits for another program's text inserts nothing.
+// - A paste or drop from another X program inserts every character it offers (offeredTextOf in
+//   mime_text.h), a leading U+FEFF and a trailing U+0000 included. It is read without waiting
+//   (pending_texts.h), within 3 s and 32 MiB (x11_selection.h), and lands at the place it was
+//   asked for (which moves with the edits made meanwhile) once it arrives, if the area still shows
+//   that text and takes input; a drop's source is told it was taken only then. Where the text
+//   cannot be had in those bounds, the other program answers wrongly, or the area's whole text was
+//   replaced meanwhile, nothing is inserted and textRefused says why.
 // - Copy, cut and drag offer the selection also as text/plain;charset=utf-8, exactly, so that a
 //   drag within the program and to other programs keeps a leading U+FEFF and every U+0000.
 //
