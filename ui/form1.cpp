@@ -70,13 +70,22 @@ QString refusalMessage(TextRefusal reason) {
     case TextRefusal::TooLarge:
         return QStringLiteral("No se ha pegado nada: el texto ocupa más de 32 MiB, el máximo que "
                               "se puede pegar.");
+    case TextRefusal::Interrupted:
+        return QStringLiteral("No se ha pegado nada: el programa que ofrecía el texto se cerró "
+                              "antes de entregarlo entero.");
+    case TextRefusal::Empty:
+        return QStringLiteral("No se ha pegado nada: el programa que ofrece el texto lo entregó "
+                              "vacío.");
     case TextRefusal::Superseded:
         return QStringLiteral("No se ha pegado nada: mientras llegaba el texto, el contenido del "
                               "área se sustituyó por otro (un comando, la ayuda, deshacer o "
                               "rehacer).");
+    case TextRefusal::TooLongForField:
+        return QStringLiteral("No se ha pegado nada: el texto es más largo de lo que cabe en una "
+                              "clave.");
     case TextRefusal::TooMany:
-        return QStringLiteral("No se ha pegado nada: ya hay 4 textos en camino desde otros "
-                              "programas; espere a que lleguen.");
+        return QStringLiteral("No se ha pegado nada: ya hay demasiados textos en camino desde "
+                              "otros programas; espere a que lleguen.");
     case TextRefusal::Broken:
         break;
     }
@@ -114,7 +123,7 @@ QMargins roundingAllowance(qreal devicePixelRatio) {
 
 Form1::Form1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     : QMainWindow(parent)
-    , dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>()) {
+    , dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>(&refusalMessage)) {
     registerResources();
     setObjectName(QStringLiteral("Form1"));
     setWindowIcon(applicationIcon());

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A selection owner that answers wrongly, slowly or never, for the tests of the program's paste.
 //
-//   hostile_owner SELECTION MODE [ARGUMENTS...]
+//   hostile_owner [--serve=TARGET,...] [--targets=silent|many] SELECTION MODE [ARGUMENTS...]
 //
 // It takes SELECTION (CLIPBOARD or PRIMARY), prints "ready" once it owns it, and answers each
-// request for UTF8_STRING or text/plain;charset=utf-8 as MODE says; TARGETS it answers at once
-// with UTF8_STRING, anything else it refuses. Modes:
+// request for one of the targets it serves (UTF8_STRING and text/plain;charset=utf-8 unless
+// --serve names others, such as STRING) as MODE says, with data of the type asked for; TARGETS it
+// answers at once with the first target it serves (with --targets=silent never, with
+// --targets=many with 100,000 atoms more), anything else it refuses. Modes:
 //   trickle MILLISECONDS TEXT   sends TEXT in pieces (INCR) of one byte, one every MILLISECONDS
 //   endless                     sends pieces of 1 MiB (INCR) for as long as they are taken
 //   oversend ANNOUNCED TOTAL    announces ANNOUNCED bytes (INCR) and sends TOTAL in 1 MiB pieces
@@ -21,6 +23,7 @@
 // answers the drop target's requests as MODE says; it prints "finished ACCEPTED ACTION" (1 or 0,
 // and the action's atom name or None) when the target answers the drop.
 // It ends when it loses the selection or is killed.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -43,6 +46,8 @@ xcb_window_t window = XCB_WINDOW_NONE;
 xcb_atom_t selection = XCB_ATOM_NONE;
 // The drop target's answer, reported whenever it comes.
 xcb_atom_t xdndFinished = XCB_ATOM_NONE;
+// The types a drag offers, as XdndEnter lists them: up to three.
+xcb_atom_t offeredTypes[3] = {XCB_ATOM_NONE, XCB_ATOM_NONE, XCB_ATOM_NONE};
 
 struct Free {
     void operator()(void *p) const { std::free(p); }
@@ -226,8 +231,8 @@ void sendClientMessage(xcb_window_t to, const char *type, std::uint32_t d1, std:
 // XdndSelection.
 void drop(xcb_window_t target, int x, int y, xcb_timestamp_t time, xcb_atom_t action) {
     constexpr std::uint32_t kVersion = 5;
-    sendClientMessage(target, "XdndEnter", kVersion << 24, atom("UTF8_STRING"),
-                      atom("text/plain;charset=utf-8"), XCB_ATOM_NONE);
+    sendClientMessage(target, "XdndEnter", kVersion << 24, offeredTypes[0], offeredTypes[1],
+                      offeredTypes[2]);
     const xcb_atom_t status = atom("XdndStatus");
     for (int attempt = 0; attempt < 50; ++attempt) {
         sendClientMessage(target, "XdndPosition", 0,
@@ -251,8 +256,28 @@ void drop(xcb_window_t target, int x, int y, xcb_timestamp_t time, xcb_atom_t ac
 } // namespace
 
 int main(int argc, char **argv) {
+    std::vector<std::string> served{"UTF8_STRING", "text/plain;charset=utf-8"};
+    std::string targetsAnswer = "at-once";
+    while (argc > 1 && std::strncmp(argv[1], "--", 2) == 0) {
+        const std::string option = argv[1];
+        if (option.rfind("--serve=", 0) == 0) {
+            served.clear();
+            std::size_t from = 8;
+            for (std::size_t comma; (comma = option.find(',', from)) != std::string::npos;
+                 from = comma + 1) {
+                served.push_back(option.substr(from, comma - from));
+            }
+            served.push_back(option.substr(from));
+        } else if (option.rfind("--targets=", 0) == 0) {
+            targetsAnswer = option.substr(10);
+        } else {
+            quit("unknown option");
+        }
+        ++argv;
+        --argc;
+    }
     if (argc < 3) {
-        quit("usage: hostile_owner SELECTION MODE [ARGUMENTS...]");
+        quit("usage: hostile_owner [OPTIONS] SELECTION MODE [ARGUMENTS...]");
     }
     const std::string mode = argv[2];
     const std::vector<std::string> arguments(argv + 3, argv + argc);
@@ -292,6 +317,9 @@ int main(int argc, char **argv) {
         selectionName.resize(at);
     }
     selection = atom(selectionName.c_str());
+    for (std::size_t i = 0; i < served.size() && i < 3; ++i) {
+        offeredTypes[i] = atom(served[i].c_str());
+    }
     xdndFinished = atom("XdndFinished");
     // The time of a property change, to own the selection from.
     xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING,
@@ -317,7 +345,10 @@ int main(int argc, char **argv) {
     }
 
     const xcb_atom_t targets = atom("TARGETS");
-    const xcb_atom_t utf8[] = {atom("UTF8_STRING"), atom("text/plain;charset=utf-8")};
+    std::vector<xcb_atom_t> servedAtoms;
+    for (const std::string &name : served) {
+        servedAtoms.push_back(atom(name.c_str()));
+    }
     constexpr std::size_t kMiB = 1u << 20;
     for (;;) {
         const auto requested = waitFor(std::chrono::hours(1), [](const xcb_generic_event_t &e) {
@@ -328,14 +359,25 @@ int main(int argc, char **argv) {
         }
         const auto request = reinterpret_cast<const xcb_selection_request_event_t &>(*requested);
         if (request.target == targets) {
-            // UTF8_STRING alone, the X convention, although it answers to the MIME name too.
-            const xcb_atom_t offered[] = {targets, utf8[0]};
+            if (targetsAnswer == "silent") {
+                continue;
+            }
+            // The first target alone, the X convention (UTF8_STRING), although it answers to the
+            // others too; with "many", atoms that name nothing follow.
+            std::vector<xcb_atom_t> offered{targets, servedAtoms.front()};
+            if (targetsAnswer == "many") {
+                for (xcb_atom_t fake = 100000; fake < 200000; ++fake) {
+                    offered.push_back(fake);
+                }
+            }
             xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor,
-                                request.property, XCB_ATOM_ATOM, 32, 2, offered);
+                                request.property, XCB_ATOM_ATOM, 32,
+                                static_cast<std::uint32_t>(offered.size()), offered.data());
             notify(request, request.property);
             continue;
         }
-        if (request.target != utf8[0] && request.target != utf8[1]) {
+        if (std::find(servedAtoms.begin(), servedAtoms.end(), request.target) ==
+            servedAtoms.end()) {
             notify(request, XCB_ATOM_NONE);
             continue;
         }

@@ -70,6 +70,10 @@ readonly timed_out="$nothing_pasted el programa que ofrece el texto no lo entreg
 readonly too_large="$nothing_pasted el texto ocupa más de 32 MiB, el máximo que se puede pegar."
 readonly broken="$nothing_pasted el programa que ofrece el texto no lo entregó entero o no lo\
  entregó como texto."
+readonly interrupted="$nothing_pasted el programa que ofrecía el texto se cerró antes de entregarlo\
+ entero."
+readonly empty="$nothing_pasted el programa que ofrece el texto lo entregó vacío."
+readonly too_long_for_key="$nothing_pasted el texto es más largo de lo que cabe en una clave."
 readonly superseded="$nothing_pasted mientras llegaba el texto, el contenido del área se sustituyó\
  por otro (un comando, la ayuda, deshacer o rehacer)."
 
@@ -473,7 +477,8 @@ area_is_containing() {
         fail "$name: the text area does not hold '$1'"
 }
 
-# An owner that goes away in the middle of a transfer: that paste gives up, and the next one works.
+# An owner that goes away in the middle of a transfer: that paste gives up at once, saying so, and
+# the next one works.
 owner_gone() {
     name=owner-gone
     set_area antes
@@ -481,7 +486,7 @@ owner_gone() {
     xdotool key ctrl+v
     sleep 0.5
     kill "$owner"
-    message_shown "$timed_out"
+    message_shown "$interrupted"
     printf 'siguiente' >"$work/offered"
     xclip -quiet -selection clipboard -t UTF8_STRING -i "$work/offered" >/dev/null 2>&1 &
     pids+=($!)
@@ -507,6 +512,137 @@ close_during_paste() {
     start_program "$program" "$name"
 }
 
+# --- Owners that offer no UTF-8 --------------------------------------------------------------------
+# Latin-1 (STRING) is read by the program's own reader too, within the same bounds.
+
+# refused_in NAME HOW MESSAGE OWNER_ARGUMENTS...: as refused, with the paste made as HOW says:
+# "keys" (Ctrl+V), "middle" (the primary selection, the owner's selection being PRIMARY) or "drop"
+# (the owner drags its text onto the area).
+refused_in() {
+    name=$1
+    local how=$2 message=$3
+    shift 3
+    set_area antes
+    printf 'antes' >"$work/before"
+    case "$how" in
+        keys) own "$@"; paste_within "$name" 4 ;;
+        middle)
+            xdotool key ctrl+c
+            wait_for 10 clipboard_holds "$work/before" || fail "$name: the program did not copy"
+            own "$@"
+            paste_within "$name" 4 middle
+            ;;
+        drop)
+            local X Y WINDOW SCREEN WIDTH HEIGHT
+            eval "$(xdotool getwindowgeometry --shell "$wid")"
+            dropping=("${@/#@DROP@/XdndSelection@$wid,$((X + 100)),$((Y + 60))}")
+            paste_within "$name" 4 drop
+            ;;
+    esac
+    message_shown "$message"
+    area_is "$work/before"
+}
+
+string_endless() {
+    refused_in string-endless keys "$too_large" --serve=STRING CLIPBOARD endless
+    refused_in string-endless-middle middle "$too_large" --serve=STRING PRIMARY endless
+    refused_in string-endless-drop drop "$too_large" --serve=STRING @DROP@ endless
+}
+# An owner that refuses UTF-8, serves STRING and never answers TARGETS, sending nothing.
+string_silent_targets() {
+    refused_in string-silent keys "$timed_out" --serve=STRING --targets=silent CLIPBOARD silent
+    refused_in string-silent-middle middle "$timed_out" --serve=STRING --targets=silent PRIMARY \
+        silent
+    refused_in string-silent-drop drop "$timed_out" --serve=STRING --targets=silent @DROP@ silent
+}
+# A single property of STRING larger than the limit.
+string_too_large() {
+    refused_in string-too-large keys "$too_large" --serve=STRING CLIPBOARD single STRING \
+        $((40 * 1024 * 1024))
+}
+
+# pasted NAME FILE OWNER_ARGUMENTS...: Ctrl+V with the owner's text must give the bytes of FILE.
+pasted() {
+    name=$1
+    local expected=$2
+    shift 2
+    set_area antes
+    own "$@"
+    xdotool key ctrl+v
+    area_is "$expected"
+}
+
+# A Latin-1 text arrives decoded.
+string_text() {
+    printf 'peg\xc3\xa1' >"$work/expected"
+    pasted string-text "$work/expected" --serve=STRING CLIPBOARD text "$(printf 'peg\xe1')"
+    echo "$name: a Latin-1 text arrived decoded"
+}
+# An owner that lists 100,000 targets more: the paste asks none of them.
+many_targets() {
+    printf 'muchos' >"$work/expected"
+    pasted many-targets "$work/expected" --targets=many CLIPBOARD text muchos
+    echo "$name: the paste arrived"
+}
+# An empty text sent in pieces (INCR): the user is told it was empty.
+empty_incr() {
+    refused empty-incr "$empty" trickle 10 ''
+}
+
+# A right click in the text area shows the context menu at once, whatever the owner of the
+# clipboard does; its Pegar then gives up within the time limit.
+right_click_silent() {
+    name=right-click-silent
+    local X Y WINDOW SCREEN WIDTH HEIGHT start took
+    set_area antes
+    own --targets=silent CLIPBOARD silent
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    start=$(now_ms)
+    choose_context_menu_item Pegar $((X + 100)) $((Y + 60))
+    took=$(($(now_ms) - start))
+    [ "$took" -le 3000 ] || fail "$name: the context menu took $took ms to show and choose from"
+    message_shown "$timed_out"
+    printf 'antes' >"$work/before"
+    area_is "$work/before"
+    echo "$name: the context menu showed and Pegar was chosen within $took ms"
+}
+
+# The key prompt's field: Ctrl+V there reads another program's clipboard without waiting and takes
+# at most a key's size; a key pasted there works.
+key_field() {
+    name=key-field
+    set_area 'Hola mundo'
+    own CLIPBOARD silent
+    choose_menu_item Archivo Codificar
+    wait_for 10 find_window '^Clave$' || fail "$name: no key prompt 'Clave' appeared"
+    local start
+    start=$(now_ms)
+    xdotool key ctrl+v
+    message_shown "$timed_out"
+    [ $(($(now_ms) - start)) -le 5000 ] ||
+        fail "$name: the key field's paste took $(($(now_ms) - start)) ms to give up"
+    printf '%0300d' 0 >"$work/long"
+    xclip -quiet -selection clipboard -t UTF8_STRING -i "$work/long" >/dev/null 2>&1 &
+    pids+=($!)
+    wait_for 10 clipboard_holds "$work/long" || fail "$name: xclip did not take the clipboard"
+    wait_for 10 find_window '^Clave$' || fail "$name: the key prompt went away"
+    xdotool windowactivate --sync "$(head -n 1 "$work/wid")" key ctrl+v
+    message_shown "$too_long_for_key"
+    printf '362514' >"$work/key"
+    xclip -quiet -selection clipboard -t UTF8_STRING -i "$work/key" >/dev/null 2>&1 &
+    pids+=($!)
+    wait_for 10 clipboard_holds "$work/key" || fail "$name: xclip did not take the clipboard"
+    wait_for 10 find_window '^Clave$' || fail "$name: the key prompt went away"
+    xdotool windowactivate --sync "$(head -n 1 "$work/wid")" key ctrl+v
+    sleep 0.5
+    xdotool key Return
+    wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Clave$" >/dev/null' ||
+        fail "$name: the key prompt did not close"
+    printf 'lmod n uo Ha' >"$work/expected"
+    area_is "$work/expected"
+    echo "$name: the key field gave up on a silent owner and on a long text, and took a key"
+}
+
 start_x_session
 start_accessibility_bus
 start_program "$program"
@@ -515,7 +651,9 @@ cases=("${@:3}")
     cases=(trickle trickle_primary drop_trickle silent endless oversend wrong_type primary_first
            truncated_tail drag_within drag_between keys_during_paste keys_during_refused_paste
            command_during_paste help_during_paste drop_during_paste drop_move_refused
-           drop_move_taken owner_gone close_during_paste display_option)
+           drop_move_taken owner_gone string_endless string_silent_targets string_too_large
+           string_text many_targets empty_incr right_click_silent key_field close_during_paste
+           display_option)
 for case in "${cases[@]}"; do
     "$case"
 done

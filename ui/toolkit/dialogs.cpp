@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/dialogs.h"
 
+#include "bounded_line_paste.h"
+
 #include <QEvent>
 #include <QInputDialog>
 #include <QInputMethodQueryEvent>
@@ -107,6 +109,17 @@ QString QtDialogs::askText(QWidget *parent, const QString &prompt, const QString
     if (auto *field = dialog.findChild<QLineEdit *>()) {
         field->setInputMethodHints(field->inputMethodHints() | kKeyFieldHints);
         field->installEventFilter(new KeyWithheldFromInputMethod(field));
+        new BoundedLinePaste(field, kKeyPasteLimit, [this, &dialog](TextRefusal reason) {
+            // Once the paste's handling is over, over the prompt, which it leaves as it was.
+            QMetaObject::invokeMethod(
+                &dialog,
+                [this, &dialog, reason] {
+                    if (refusalText_) {
+                        showCritical(&dialog, refusalText_(reason));
+                    }
+                },
+                Qt::QueuedConnection);
+        });
     }
     dialog.setOkButtonText(kOk);
     dialog.setCancelButtonText(kCancel);

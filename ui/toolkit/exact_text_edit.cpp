@@ -353,7 +353,12 @@ QMimeData *ExactTextEdit::createMimeDataFromSelection() const {
 }
 
 bool ExactTextEdit::canInsertFromMimeData(const QMimeData *source) const {
-    return source != nullptr && offersText(*source);
+    if (source == nullptr) {
+        return false;
+    }
+    // Asking another program whether it offers text would wait for it, as the context menu's
+    // Pegar does: its paste says so itself when nothing comes.
+    return otherProgramsX11Selection(*source) || offersText(*source);
 }
 
 void ExactTextEdit::insertFromMimeData(const QMimeData *source) {

@@ -98,9 +98,14 @@ std::optional<X11Selection> otherProgramsX11Selection(const QMimeData &source) {
 OfferedText offeredTextOf(const X11Text &read) {
     switch (read.status) {
     case X11ReadStatus::Read:
+        if (read.bytes.isEmpty()) {
+            return {QString(), TextRefusal::Empty};
+        }
         return {read.encoding == X11TextEncoding::Latin1 ? QString::fromLatin1(read.bytes)
                                                          : decodeUtf8Exactly(read.bytes),
                 std::nullopt};
+    case X11ReadStatus::OwnerGone:
+        return {QString(), TextRefusal::Interrupted};
     case X11ReadStatus::NoOwner:
     case X11ReadStatus::Cancelled:
         return {};

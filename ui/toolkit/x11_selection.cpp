@@ -34,10 +34,12 @@ xcb_atom_t internAtom(xcb_connection_t *connection, const char *name) {
 
 class Reader {
 public:
-    Reader(xcb_connection_t *connection, int cancelFd, Clock::time_point deadline)
+    Reader(xcb_connection_t *connection, int cancelFd, Clock::time_point deadline,
+           qsizetype sizeLimit)
         : connection_(connection)
         , cancelFd_(cancelFd)
-        , deadline_(deadline) {}
+        , deadline_(deadline)
+        , sizeLimit_(std::clamp<qsizetype>(sizeLimit, 0, kX11ReadSizeLimit)) {}
 
     X11Text read(X11Selection which, xcb_timestamp_t time) {
         const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
@@ -67,6 +69,11 @@ public:
         if (owner->owner == XCB_WINDOW_NONE) {
             return {X11ReadStatus::NoOwner, {}};
         }
+        // Told when the owner's window goes away, as when its program ends mid-transfer. An
+        // owner already gone answers with an error, which the read passes over.
+        owner_ = owner->owner;
+        const std::uint32_t ownerEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection_, owner_, XCB_CW_EVENT_MASK, &ownerEvents);
 
         X11Text result{X11ReadStatus::NotOffered, {}};
         for (const xcb_atom_t target : {utf8_[0], utf8_[1], xcb_atom_t{XCB_ATOM_STRING}}) {
@@ -115,7 +122,7 @@ private:
             drop();
             return {X11ReadStatus::Failed, {}};
         }
-        if (head->bytes_after > static_cast<std::uint32_t>(kX11ReadSizeLimit)) {
+        if (head->bytes_after > static_cast<std::uint32_t>(sizeLimit_)) {
             drop();
             return {X11ReadStatus::TooLarge, {}};
         }
@@ -156,11 +163,18 @@ private:
         return form == Form::Latin1 ? X11TextEncoding::Latin1 : X11TextEncoding::Utf8;
     }
 
-    // Whether the reader must stop waiting: it was cancelled, its connection broke or the
-    // deadline has passed.
+    // Whether the reader must stop waiting: it was cancelled, the owner went away, the
+    // connection broke or the deadline has passed.
     bool givenUp() const {
-        return cancelled_ || xcb_connection_has_error(connection_) != 0 ||
+        return cancelled_ || ownerGone_ || xcb_connection_has_error(connection_) != 0 ||
                Clock::now() >= deadline_;
+    }
+
+    void noteOwnerGone(const xcb_generic_event_t &event) {
+        if ((event.response_type & 0x7f) == XCB_DESTROY_NOTIFY &&
+            reinterpret_cast<const xcb_destroy_notify_event_t &>(event).window == owner_) {
+            ownerGone_ = true;
+        }
     }
 
     // Sleeps until the connection has something to read, the cancel descriptor is written to or
@@ -184,6 +198,7 @@ private:
         for (;;) {
             while (xcb_generic_event_t *raw = xcb_poll_for_event(connection_)) {
                 Reply<xcb_generic_event_t> event(raw);
+                noteOwnerGone(*event);
                 if (accept(*event)) {
                     return event;
                 }
@@ -234,6 +249,9 @@ private:
     X11ReadStatus stoppedBecause() const {
         if (cancelled_) {
             return X11ReadStatus::Cancelled;
+        }
+        if (ownerGone_) {
+            return X11ReadStatus::OwnerGone;
         }
         return failed_ || xcb_connection_has_error(connection_) != 0 ? X11ReadStatus::Failed
                                                                      : X11ReadStatus::TimedOut;
@@ -286,13 +304,13 @@ private:
         if (announcement->format == 32 && xcb_get_property_value_length(announcement.get()) >= 4) {
             std::memcpy(&announced, xcb_get_property_value(announcement.get()), sizeof announced);
         }
-        if (announced > static_cast<std::uint32_t>(kX11ReadSizeLimit)) {
+        if (announced > static_cast<std::uint32_t>(sizeLimit_)) {
             return {X11ReadStatus::TooLarge, {}};
         }
         // Room for the most that is kept, taken once: growing the buffer piece by piece would
         // hold the old and the new copy at once. Pages not written to take no memory.
         QByteArray bytes;
-        bytes.reserve(kX11ReadSizeLimit);
+        bytes.reserve(sizeLimit_);
         // The form of the first piece; every other must be of its type too.
         xcb_atom_t type = XCB_ATOM_NONE;
         Form form = Form::Wrong;
@@ -330,7 +348,7 @@ private:
                 return {X11ReadStatus::Failed, {}};
             }
             // More than announced is allowed, but never more than the limit.
-            if (head->bytes_after > static_cast<std::uint32_t>(kX11ReadSizeLimit - bytes.size())) {
+            if (head->bytes_after > static_cast<std::uint32_t>(sizeLimit_ - bytes.size())) {
                 return {X11ReadStatus::TooLarge, {}};
             }
             const X11ReadStatus status = take(type, head->bytes_after, bytes);
@@ -343,6 +361,7 @@ private:
     xcb_connection_t *connection_;
     int cancelFd_;
     Clock::time_point deadline_;
+    qsizetype sizeLimit_;
     xcb_window_t window_ = XCB_WINDOW_NONE;
     xcb_atom_t incr_ = XCB_ATOM_NONE;
     xcb_atom_t property_ = XCB_ATOM_NONE;
@@ -353,6 +372,8 @@ private:
     bool failed_ = false;
     // Set once the cancel descriptor has been written to.
     bool cancelled_ = false;
+    xcb_window_t owner_ = XCB_WINDOW_NONE;
+    bool ownerGone_ = false;
 };
 
 // The connection, closed however the read ends.
@@ -371,6 +392,6 @@ X11Text readX11Selection(const X11ReadRequest &request, int cancelFd) {
     if (xcb_connection_has_error(connection.get()) != 0) {
         return {X11ReadStatus::NoDisplay, {}};
     }
-    return Reader(connection.get(), cancelFd, request.deadline)
+    return Reader(connection.get(), cancelFd, request.deadline, request.sizeLimit)
         .read(request.selection, request.time);
 }

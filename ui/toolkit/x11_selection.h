@@ -10,7 +10,8 @@
 // - Time: it ends within kX11ReadTimeLimit (3 s), counted from the request to the owner to the
 //   last byte, however many pieces (INCR) the owner sends the text in. Past it, it gives up with
 //   TimedOut.
-// - Size: it keeps at most kX11ReadSizeLimit bytes (32 MiB). A text that the owner announces
+// - Size: it keeps at most the request's size limit, kX11ReadSizeLimit bytes (32 MiB) unless the
+//   request asks for less. A text that the owner announces
 //   (INCR's announced size, a lower bound), sends or holds as one property beyond that is refused
 //   with TooLarge as soon as its size is known, before the bytes beyond the limit are read, and
 //   the transfer is stopped at once; a single property is measured before any of it is read.
@@ -20,7 +21,8 @@
 //   8-bit units of one of those types (some owners answer a request for either UTF-8 target with
 //   the other, and some answer every request with the one form they have). Any other type or
 //   format, a reply without data, pieces that change type, or a broken connection give Failed,
-//   and nothing of the text. An owner that goes away mid-transfer leaves the read to its limit.
+//   and nothing of the text. An owner whose window goes away before the whole text has come ends
+//   the read at once with OwnerGone.
 // - It processes no toolkit event and touches nothing of Qt's but the bytes it returns, so it may
 //   run on a thread of its own; writing a byte to the cancel descriptor ends it at once with
 //   Cancelled.
@@ -46,7 +48,8 @@ enum class X11ReadStatus {
     NotOffered, // the owner answered that it offers none of the text forms read
     TimedOut,   // the whole text did not come within the time limit
     TooLarge,   // the text is larger than the size limit
-    Failed,     // a wrong reply, a broken connection or an owner that went away
+    Failed,     // a wrong reply or a broken connection
+    OwnerGone,  // the owner's window went away before the whole text came
     Cancelled,  // the cancel descriptor was written to
 };
 
@@ -69,6 +72,8 @@ struct X11ReadRequest {
     // The drop's time, for X11Selection::Drop; XCB_CURRENT_TIME (0) otherwise.
     std::uint32_t time = 0;
     std::chrono::steady_clock::time_point deadline;
+    // The most bytes kept, at most kX11ReadSizeLimit; a larger text is refused with TooLarge.
+    qsizetype sizeLimit = kX11ReadSizeLimit;
 };
 
 // Reads the selection as the contract above says; blocks until it is done, the deadline has

@@ -12,7 +12,7 @@
 #include <utility>
 
 X11SelectionRead::X11SelectionRead(X11Selection selection, std::uint32_t time, QObject *context,
-                                   Done done) {
+                                   Done done, qsizetype sizeLimit) {
     const OfferedText unreadable{QString(), TextRefusal::Broken};
     int descriptors[2] = {-1, -1};
     if (::pipe2(descriptors, O_CLOEXEC) != 0) {
@@ -25,6 +25,7 @@ X11SelectionRead::X11SelectionRead(X11Selection selection, std::uint32_t time, Q
     request.display = toolkitX11DisplayName();
     request.selection = selection;
     request.time = time;
+    request.sizeLimit = sizeLimit;
     request.deadline = std::chrono::steady_clock::now() + kX11ReadTimeLimit;
     try {
         thread_ = std::thread([request = std::move(request), cancel = cancelRead_, context,

@@ -23,8 +23,9 @@ class X11SelectionRead {
 public:
     using Done = std::function<void(const OfferedText &offered)>;
 
-    // time is the drop's, for X11Selection::Drop.
-    X11SelectionRead(X11Selection selection, std::uint32_t time, QObject *context, Done done);
+    // time is the drop's, for X11Selection::Drop; a text larger than sizeLimit bytes is refused.
+    X11SelectionRead(X11Selection selection, std::uint32_t time, QObject *context, Done done,
+                     qsizetype sizeLimit = kX11ReadSizeLimit);
     ~X11SelectionRead();
     X11SelectionRead(const X11SelectionRead &) = delete;
     X11SelectionRead &operator=(const X11SelectionRead &) = delete;

@@ -3,7 +3,12 @@
 // user's answers. QtDialogs is the real one.
 #pragma once
 
+#include "toolkit/text_refusal.h"
+
 #include <QString>
+
+#include <functional>
+#include <utility>
 
 class QWidget;
 
@@ -21,9 +26,22 @@ public:
 };
 
 // QInputDialog and QMessageBox, with Spanish button texts set even where Qt's translation is
-// missing, and the title "Ulbera" on the message.
+// missing, and the title "Ulbera" on the message. The prompt's field takes a paste from another
+// program within a key's size (kKeyPasteLimit) and without waiting for it
+// (bounded_line_paste.h); when such a paste brings nothing, a message over the prompt says why,
+// in the words refusalText gives.
 class QtDialogs final : public Dialogs {
 public:
+    // The most bytes a paste into the prompt's field takes: a key is six digits, and this leaves
+    // room for what may stand around them in a text they are copied from.
+    static constexpr qsizetype kKeyPasteLimit = 256;
+
+    explicit QtDialogs(std::function<QString(TextRefusal)> refusalText = {})
+        : refusalText_(std::move(refusalText)) {}
+
     QString askText(QWidget *parent, const QString &prompt, const QString &title) override;
     void showCritical(QWidget *parent, const QString &text) override;
+
+private:
+    std::function<QString(TextRefusal)> refusalText_;
 };

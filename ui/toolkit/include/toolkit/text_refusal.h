@@ -4,11 +4,14 @@
 
 // The text is then not inserted at all, rather than changed.
 enum class TextRefusal {
-    TimedOut, // the other program did not deliver the whole text within the time limit (3 s)
-    TooLarge, // the text is larger than the size limit (32 MiB of UTF-8)
-    Broken,   // the other program answered wrongly, went away or could not be reached
+    TimedOut,    // the other program did not deliver the whole text within the time limit (3 s)
+    TooLarge,    // the text is larger than the size limit (32 MiB of UTF-8)
+    Broken,      // the other program answered wrongly or could not be reached
+    Interrupted, // the other program went away before it had delivered the whole text
+    Empty,       // the other program delivered an empty text
     // The area's whole text was replaced (a command, the help view, undo or redo past a command)
     // or stopped taking input while the text was on its way: the place it was for is gone.
     Superseded,
-    TooMany, // as many texts as are read at once were on their way already
+    TooMany,         // as many texts as are read at once were on their way already
+    TooLongForField, // the text is longer than the field it is pasted into can hold (a key)
 };
