@@ -70,6 +70,10 @@ QString refusalMessage(TextRefusal reason) {
     case TextRefusal::TooLarge:
         return QStringLiteral("No se ha pegado nada: el texto ocupa más de 32 MiB, el máximo que "
                               "se puede pegar.");
+    case TextRefusal::TooManyLines:
+        return QStringLiteral("No se ha pegado nada: el texto tiene demasiadas líneas para "
+                              "trabajar con él (como mucho unos 1,7 millones, menos cuantos más "
+                              "caracteres tenga).");
     case TextRefusal::Interrupted:
         return QStringLiteral("No se ha pegado nada: el programa que ofrecía el texto se cerró "
                               "antes de entregarlo entero.");

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mime_text.h"
 
+#include "paste_cost.h"
 #include "x11_selection.h"
 
 #include <QClipboard>
@@ -78,6 +79,13 @@ qsizetype cutShortTail(QByteArrayView bytes) {
 
 } // namespace
 
+OfferedText withinCost(QString text) {
+    if (!paste_cost::accepted(text)) {
+        return {QString(), TextRefusal::TooManyLines};
+    }
+    return {std::move(text), std::nullopt};
+}
+
 std::optional<X11Selection> otherProgramsX11Selection(const QMimeData &source) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         return std::nullopt;
@@ -101,9 +109,8 @@ OfferedText offeredTextOf(const X11Text &read) {
         if (read.bytes.isEmpty()) {
             return {QString(), TextRefusal::Empty};
         }
-        return {read.encoding == X11TextEncoding::Latin1 ? QString::fromLatin1(read.bytes)
-                                                         : decodeUtf8Exactly(read.bytes),
-                std::nullopt};
+        return withinCost(read.encoding == X11TextEncoding::Latin1 ? QString::fromLatin1(read.bytes)
+                                                                   : decodeUtf8Exactly(read.bytes));
     case X11ReadStatus::OwnerGone:
         return {QString(), TextRefusal::Interrupted};
     case X11ReadStatus::NoOwner:

@@ -24,6 +24,10 @@ struct OfferedText {
     std::optional<TextRefusal> refusal;
 };
 
+// The text, unless holding it would cost more than the area takes (paste_cost.h): then nothing,
+// refused with TooManyLines.
+OfferedText withinCost(QString text);
+
 // Which of another X program's selections the source is: Qt's data for the clipboard or the
 // primary selection while another program owns it. None for this program's own selections, for
 // every other source, and off X11. Asks the owner nothing.
@@ -32,8 +36,9 @@ std::optional<X11Selection> otherProgramsX11Selection(const QMimeData &source);
 // What a read of another X program's selection (x11_selection.h) brings: its text, decoded by
 // decodeUtf8Exactly or from Latin-1; nothing when nobody owns the selection or the read was
 // cancelled; and a refusal when the owner did not deliver the whole text within the time limit,
-// when it is larger than the size limit, or when the owner answered wrongly, offered no text form
-// that is read or could not be reached.
+// when it is larger than the size limit or would cost more to hold (withinCost), when it is
+// empty, when the owner went away before the end, or when the owner answered wrongly, offered no
+// text form that is read or could not be reached.
 OfferedText offeredTextOf(const X11Text &read);
 
 // The text a source at hand offers, with every character kept: the program's own copy and drag
