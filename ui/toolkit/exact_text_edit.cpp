@@ -155,33 +155,88 @@ bool ExactTextEdit::isShowingAside() const {
 }
 
 bool ExactTextEdit::isUndoAvailable() const {
-    return document()->isUndoAvailable() || (!isShowingAside() && history_.canStepBack());
+    if (document()->isUndoAvailable()) {
+        return true;
+    }
+    if (isShowingAside() || !history_.canStepBack()) {
+        return false;
+    }
+    // A document kept to bound its history ends with the text the shown one starts with: going
+    // back to it is a step only if it has one to undo.
+    const DocumentHistory::Entry &behind = history_.nearestBehind();
+    return !behind.continued || behind.document->isUndoAvailable();
 }
 
 bool ExactTextEdit::isRedoAvailable() const {
-    return document()->isRedoAvailable() || (!isShowingAside() && history_.canStepForward());
+    if (document()->isRedoAvailable()) {
+        return true;
+    }
+    if (isShowingAside() || !history_.canStepForward()) {
+        return false;
+    }
+    // Likewise forward, past a document kept to bound its history.
+    return !ownContinued_ || history_.nearestAhead().document->isRedoAvailable();
 }
 
 void ExactTextEdit::undo() {
     if (isShowingAside() || own_->isUndoAvailable()) {
         stepShown(&QPlainTextEdit::undo);
-    } else if (history_.canStepBack()) {
+    } else if (isUndoAvailable()) {
         DocumentHistory::Entry left = leaveOwn();
         QTextDocument &kept = *left.document;
         showOwn(history_.stepBack(std::move(left)));
         dropLayouts(kept);
+        // The document shown again ends with the text the one left started with: its last
+        // step is the one to undo.
+        if (ownContinued_ && own_->isUndoAvailable()) {
+            stepShown(&QPlainTextEdit::undo);
+        }
     }
 }
 
 void ExactTextEdit::redo() {
     if (isShowingAside() || own_->isRedoAvailable()) {
         stepShown(&QPlainTextEdit::redo);
-    } else if (history_.canStepForward()) {
+    } else if (isRedoAvailable()) {
+        const bool continued = ownContinued_;
         DocumentHistory::Entry left = leaveOwn();
         QTextDocument &kept = *left.document;
         showOwn(history_.stepForward(std::move(left)));
         dropLayouts(kept);
+        // The document shown starts with the text the one left ended with: its first step is
+        // the one to redo.
+        if (continued && own_->isRedoAvailable()) {
+            stepShown(&QPlainTextEdit::redo);
+        }
     }
+}
+
+void ExactTextEdit::boundOwnHistory() {
+    boundQueued_ = false;
+    if (isShowingAside() || !pending_->isEmpty() ||
+        ownHeldBytes_ - DocumentHistory::estimatedBytes(*own_) <= history_.limits().bytes) {
+        return;
+    }
+    // The shown text goes on in a fresh document, and the one that holds its history is kept as
+    // any document a step leaves, within the same limits.
+    const QString text = exactText();
+    const QTextCursor cursor = textCursor();
+    DocumentHistory::Entry left = leaveOwn();
+    left.continued = true;
+    QTextDocument &kept = *left.document;
+    kept.clearUndoRedoStacks(QTextDocument::RedoStack);
+    history_.push(std::move(left));
+    // Nothing a screen reader hears changes: the same text goes on.
+    quietSwap_ = true;
+    showOwn({newDocument(), 0, 0});
+    quietSwap_ = false;
+    dropLayouts(kept);
+    exact_text::fill(*own_, text);
+    ownHeldBytes_ = DocumentHistory::estimatedBytes(*own_);
+    QTextCursor restored(own_.get());
+    restored.setPosition(cursor.anchor());
+    restored.setPosition(cursor.position(), QTextCursor::KeepAnchor);
+    setTextCursor(restored);
 }
 
 std::unique_ptr<QTextDocument> ExactTextEdit::newDocument() const {
@@ -205,13 +260,14 @@ void ExactTextEdit::dropLayouts(QTextDocument &kept) {
 DocumentHistory::Entry ExactTextEdit::leaveOwn() {
     const QTextCursor cursor = textCursor();
     filled_.reset();
-    return {std::move(own_), cursor.anchor(), cursor.position(), ownHeldBytes_};
+    return {std::move(own_), cursor.anchor(), cursor.position(), ownHeldBytes_, ownContinued_};
 }
 
 void ExactTextEdit::showOwn(DocumentHistory::Entry entry) {
     // own_ was handed on by leaveOwn (or never set): the shown document lives on elsewhere.
     own_ = std::move(entry.document);
     ownHeldBytes_ = entry.heldBytes;
+    ownContinued_ = entry.continued;
     ownCursor_ = QTextCursor();
     QTextCursor cursor(own_.get());
     cursor.setPosition(entry.anchor);
@@ -236,7 +292,7 @@ void ExactTextEdit::showDocument(QTextDocument *shown, const QTextCursor &cursor
         // The text a paste or drop on its way was for is no longer the one shown.
         pending_->abandonAll();
     }
-    if (leaving != nullptr) {
+    if (leaving != nullptr && !quietSwap_) {
         announceShownTextReplaced(*this, *leaving, *shown);
     }
     if (shown == own_.get()) {
@@ -275,6 +331,13 @@ void ExactTextEdit::ownDocumentEdited(int from, int, int added) {
         ownHeldBytes_ += DocumentHistory::editedBytes(added, blocksAdded, blocksRemoved);
     }
     ownBlocks_ = blocks;
+    // Past the limit of what kept documents hold, the shown text's own history is kept as one of
+    // them, once the edit is over.
+    if (!boundQueued_ &&
+        ownHeldBytes_ - DocumentHistory::estimatedBytes(*own_) > history_.limits().bytes) {
+        boundQueued_ = true;
+        QMetaObject::invokeMethod(this, &ExactTextEdit::boundOwnHistory, Qt::QueuedConnection);
+    }
 }
 
 void ExactTextEdit::keyPressEvent(QKeyEvent *event) {

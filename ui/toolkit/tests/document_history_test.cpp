@@ -191,6 +191,60 @@ TEST(HistoryBoundInMemory, HoldsForDocumentsWhoseHistoryHoldsLargeTexts) {
     }
 }
 
+// The shown text's own history counts against the same bound: rounds of pasting a large text and
+// deleting it, with no step between them, do not grow memory without limit, and undo still goes
+// back through every one of them, one edit at a time.
+TEST(HistoryBoundInMemory, HoldsForTheShownTextsOwnHistory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator does not report to mallinfo2";
+#endif
+    ExactTextEdit edit;
+    edit.resize(300, 200);
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    QString pasted;
+    while (pasted.size() < 200'000) {
+        pasted += QStringLiteral("%1 abcdefghijklmnopqrstuvwxyz áéíóú ABCDEFGHIJKLMNOPQRSTUVW\r\n")
+                      .arg(pasted.size(), 7);
+    }
+    QApplication::clipboard()->setText(QStringLiteral("ab\r\ncd"));
+    sendKey(&edit, Qt::Key_V, Qt::ControlModifier);
+    QApplication::clipboard()->setText(pasted);
+    const DocumentHistory::Limits limits{16, qsizetype(12) << 20};
+    edit.setHistoryLimits(limits);
+    edit.setExactText(QString());
+    QApplication::processEvents();
+    const qsizetype start = heapInUse();
+    const qsizetype slack = qsizetype(3) << 20;
+
+    for (int round = 1; round <= 40; ++round) {
+        sendKey(&edit, Qt::Key_V, Qt::ControlModifier);
+        sendKey(&edit, Qt::Key_A, Qt::ControlModifier);
+        sendKey(&edit, Qt::Key_Delete);
+        QApplication::processEvents();
+        // The shown document may hold the bound and one round more before it is kept.
+        const qsizetype grown = heapInUse() - start;
+        ASSERT_LE(grown, 2 * limits.bytes + slack)
+            << "round " << round << ", " << edit.history().keptDocuments() << " kept documents";
+    }
+    ASSERT_GE(edit.history().keptDocuments(), 1);
+    // Undo brings the rounds back in turn, the deletion then the paste of each, across the
+    // document the bound kept, with no step that changes nothing; then redo goes forward again.
+    const int inShown = edit.document()->availableUndoSteps();
+    int steps = 0;
+    while (edit.isUndoAvailable()) {
+        sendKey(&edit, Qt::Key_Z, Qt::ControlModifier);
+        ++steps;
+        ASSERT_TRUE(edit.exactText() == (steps % 2 == 1 ? pasted : QString())) << "step " << steps;
+    }
+    EXPECT_GT(steps, inShown);
+    for (int step = steps - 1; step >= 0; --step) {
+        sendKey(&edit, Qt::Key_Y, Qt::ControlModifier);
+        ASSERT_TRUE(edit.exactText() == (step % 2 == 1 ? pasted : QString())) << "redo " << step;
+    }
+    EXPECT_FALSE(edit.isRedoAvailable());
+}
+
 TEST(HistoryLimits, LoweringThemDropsTheOldestAtOnce) {
     ExactTextEdit edit;
     for (int step = 1; step <= 5; ++step) {

@@ -60,6 +60,10 @@ public:
         int anchor = 0;
         int position = 0;
         qsizetype heldBytes = 0;
+        // Whether the document was left to bound its own history rather than by a step: the
+        // document after it started with the text it held, so that going from one to the other
+        // changes nothing the user sees.
+        bool continued = false;
     };
 
     explicit DocumentHistory(Limits limits = kDefaultLimits)
@@ -67,6 +71,7 @@ public:
 
     // Applies at once: the oldest documents beyond the new limits are dropped.
     void setLimits(Limits limits);
+    const Limits &limits() const { return limits_; }
 
     // Keeps the document a new step left behind as the most recent one; the documents ahead
     // (left by undo) are dropped first, since the new step replaces them.
@@ -74,6 +79,9 @@ public:
 
     bool canStepBack() const { return !back_.empty(); }
     bool canStepForward() const { return !forward_.empty(); }
+    // The documents a step back or forward would show; only when one can be taken.
+    const Entry &nearestBehind() const { return back_.back(); }
+    const Entry &nearestAhead() const { return forward_.back(); }
     // The most recent document behind; the shown one is kept as the nearest ahead. Only when
     // canStepBack().
     Entry stepBack(Entry shown);

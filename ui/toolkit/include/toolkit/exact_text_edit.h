@@ -157,6 +157,11 @@ private:
     // ahead no longer follow it (a fill has dropped them already), and what it adds to what
     // the document holds is counted.
     void ownDocumentEdited(int from, int removed, int added);
+    // Once the shown document's own history holds more than kept documents may hold together,
+    // keeps that document as a kept one (DocumentHistory::Entry::continued) and goes on with its
+    // text in a fresh document; undo and redo pass between the two as one line of steps. Waits
+    // while a text from another program is on its way to the shown document.
+    void boundOwnHistory();
 
     // The area's own text; shown unless aside_ is. The base class never owns either.
     std::unique_ptr<QTextDocument> own_;
@@ -171,6 +176,11 @@ private:
     // The text setExactText or replaceExactText last filled own_ with, shared with the caller's,
     // until own_ changes or leaves: exactText() gives it without reading the document out.
     std::optional<QString> filled_;
+    // Whether own_ was left to bound its history, once (DocumentHistory::Entry::continued).
+    bool ownContinued_ = false;
+    bool boundQueued_ = false;
+    // Set while the shown document is swapped for one with the same text.
+    bool quietSwap_ = false;
     // Pastes and drops from other programs on their way.
     std::unique_ptr<PendingTexts> pending_;
 };
