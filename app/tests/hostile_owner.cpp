@@ -11,7 +11,9 @@
 //   trickle MILLISECONDS TEXT   sends TEXT in pieces (INCR) of one byte, one every MILLISECONDS
 //   endless                     sends pieces of 1 MiB (INCR) for as long as they are taken
 //   oversend ANNOUNCED TOTAL    announces ANNOUNCED bytes (INCR) and sends TOTAL in 1 MiB pieces
-//   single TYPE BYTES           answers with one property of BYTES bytes of the type TYPE
+//   single TYPE BYTES [newlines]
+//                               answers with one property of BYTES bytes of the type TYPE: lines
+//                               of 99 z and a LF, or with "newlines" nothing but LF
 //   primary-first TEXT          first asks the requestor's PRIMARY as UTF8_STRING, prints
 //                               "primary MILLISECONDS HEX" once it has the answer, then sends TEXT
 //   silent                      never answers
@@ -417,7 +419,11 @@ int main(int argc, char **argv) {
             // seconds.
             const std::size_t largest =
                 std::size_t{xcb_get_maximum_request_length(connection)} * 4 - 64;
-            const std::string piece(largest < kMiB ? largest : largest / kMiB * kMiB, 'z');
+            std::string piece(largest < kMiB ? largest : largest / kMiB * kMiB, 'z');
+            const bool newlines = arguments.size() > 2 && arguments[2] == "newlines";
+            for (std::size_t at = newlines ? 0 : 99; at < piece.size(); at += newlines ? 1 : 100) {
+                piece[at] = '\n';
+            }
             xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor,
                                 request.property, type, 8, 0, nullptr);
             while (left > 0) {

@@ -72,6 +72,8 @@ readonly broken="$nothing_pasted el programa que ofrece el texto no lo entregó 
  entregó como texto."
 readonly interrupted="$nothing_pasted el programa que ofrecía el texto se cerró antes de entregarlo\
  entero."
+readonly too_many_lines="$nothing_pasted el texto tiene demasiadas líneas para trabajar con él (como\
+ mucho unos 1,7 millones, menos cuantos más caracteres tenga)."
 readonly empty="$nothing_pasted el programa que ofrece el texto lo entregó vacío."
 readonly too_long_for_key="$nothing_pasted el texto es más largo de lo que cabe en una clave."
 readonly superseded="$nothing_pasted mientras llegaba el texto, el contenido del área se sustituyó\
@@ -126,6 +128,7 @@ paste_within() {
     done
     elapsed=$(($(now_ms) - start))
     [ $elapsed -le $limit_ms ] || fail "$name: the paste ended after $elapsed ms"
+    elapsed_ms=$elapsed
     peak=$(status_kb VmHWM)
     [ $((peak - base)) -le $memory_margin_kb ] ||
         fail "$name: resident memory peaked at $peak kB, from $base kB"
@@ -148,8 +151,12 @@ refused() {
     area_is "$work/before"
 }
 
-# One byte a second (INCR): ten bytes would take ten seconds, more than the time limit.
-trickle() { refused trickle "$timed_out" trickle 1000 abcdefghij; }
+# One byte a second (INCR): ten bytes would take ten seconds, more than the time limit, which is
+# 3 s: not less.
+trickle() {
+    refused trickle "$timed_out" trickle 1000 abcdefghij
+    [ "$elapsed_ms" -ge 2900 ] || fail "$name: the paste gave up after $elapsed_ms ms, before 3 s"
+}
 # The same on PRIMARY, pasted with the middle button, while the program owns CLIPBOARD.
 trickle_primary() {
     name=trickle-primary
@@ -181,6 +188,29 @@ silent() { refused silent "$timed_out" silent; }
 # size limit long before the time limit.
 endless() { refused endless "$too_large" endless; }
 oversend() { refused oversend "$too_large" oversend 10 $((40 * 1024 * 1024)); }
+# The size limit is 32 MiB: a text announced at exactly that size is taken, one byte more refused.
+size_limit() {
+    printf 'yyyyyyyyyy' >"$work/expected"
+    pasted size-limit "$work/expected" CLIPBOARD oversend $((32 * 1024 * 1024)) 10
+    refused size-limit-passed "$too_large" oversend $((32 * 1024 * 1024 + 1)) 10
+    refused size-limit-single "$too_large" single UTF8_STRING $((32 * 1024 * 1024 + 1))
+}
+# 32 MiB of line breaks would cost far more to hold than the size says: refused, and what the
+# program holds does not grow through Codificar and Ctrl+Z after it.
+line_breaks() {
+    refused line-breaks "$too_many_lines" single UTF8_STRING $((32 * 1024 * 1024)) newlines
+    local base
+    base=$(status_kb VmRSS)
+    echo 5 >"/proc/$app/clear_refs"
+    choose_menu_item Archivo Codificar
+    answer_key_prompt 362514 "$name"
+    xdotool windowactivate --sync "$wid" key ctrl+z
+    printf 'antes' >"$work/before"
+    area_is "$work/before"
+    [ $(($(status_kb VmHWM) - base)) -le $memory_margin_kb ] ||
+        fail "$name: resident memory grew by $(($(status_kb VmHWM) - base)) kB through Codificar"             "and Ctrl+Z"
+    echo "$name: refused, and Codificar and Ctrl+Z after it grew memory by"         "$(($(status_kb VmHWM) - base)) kB at most"
+}
 # A single property of 128 MiB of a type that is not text: refused without reading it.
 wrong_type() { refused wrong-type "$broken" single image/png $((128 * 1024 * 1024)); }
 
@@ -652,7 +682,8 @@ cases=("${@:3}")
            truncated_tail drag_within drag_between keys_during_paste keys_during_refused_paste
            command_during_paste help_during_paste drop_during_paste drop_move_refused
            drop_move_taken owner_gone string_endless string_silent_targets string_too_large
-           string_text many_targets empty_incr right_click_silent key_field close_during_paste
+           string_text many_targets empty_incr size_limit line_breaks right_click_silent key_field
+           close_during_paste
            display_option)
 for case in "${cases[@]}"; do
     "$case"

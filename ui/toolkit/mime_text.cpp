@@ -109,6 +109,11 @@ OfferedText offeredTextOf(const X11Text &read) {
         if (read.bytes.isEmpty()) {
             return {QString(), TextRefusal::Empty};
         }
+        if ((read.encoding == X11TextEncoding::Latin1
+                 ? paste_cost::ofLatin1(read.bytes)
+                 : paste_cost::ofUtf8(read.bytes)) > paste_cost::kLimit) {
+            return {QString(), TextRefusal::TooManyLines};
+        }
         return withinCost(read.encoding == X11TextEncoding::Latin1 ? QString::fromLatin1(read.bytes)
                                                                    : decodeUtf8Exactly(read.bytes));
     case X11ReadStatus::OwnerGone:

@@ -8,6 +8,7 @@
 // a text within the limit takes at most about 1 GiB over those three steps.
 #pragma once
 
+#include <QByteArrayView>
 #include <QStringView>
 
 #include <cstdint>
@@ -25,6 +26,12 @@ std::int64_t linesOf(QStringView text);
 // What holding the text costs, in bytes: kBytesPerCharacter for each UTF-16 code unit and
 // kBytesPerLine for each line it adds.
 std::int64_t of(QStringView text);
+
+// The same for a text still in bytes, before it is decoded: UTF-8 (each valid character as the
+// UTF-16 code units it decodes to) or Latin-1 (each byte one code unit). So a text that would cost
+// too much is refused before it takes the memory of its decoded form.
+std::int64_t ofUtf8(QByteArrayView bytes);
+std::int64_t ofLatin1(QByteArrayView bytes);
 
 // Whether the text may be brought in: its cost is at most kLimit.
 inline bool accepted(QStringView text) {

@@ -110,13 +110,15 @@ INSTANTIATE_TEST_SUITE_P(
                     BoundCase{"ByteBudgetDropsTheOldest", 10, 2.5, 6, 100, 2},
                     BoundCase{"TheLastStepIsKeptWhateverItsSize", 10, 0.5, 4, 100, 1},
                     BoundCase{"FewerStepsThanTheLimitAreAllKept", 10, 0, 4, 30, 4},
-                    BoundCase{"DefaultStepLimit", -1, 0, 20, 10,
-                              DocumentHistory::kDefaultLimits.steps}),
+                    // The README's figure: undo keeps at most 16 replaced texts.
+                    BoundCase{"DefaultStepLimitIsSixteen", -1, 0, 20, 10, 16}),
     cipher::test_support::RowName());
 
-TEST(HistoryBoundDefault, KeepsAtMostItsByteBudget) {
+// The README's figure: undo keeps at most 64 MiB of replaced texts, whatever the code's default
+// says.
+TEST(HistoryBoundDefault, KeepsAtMost64MiB) {
     ExactTextEdit edit;
-    const DocumentHistory::Limits limits = DocumentHistory::kDefaultLimits;
+    const DocumentHistory::Limits limits{16, qsizetype(64) << 20};
     // Texts of which four and a half fill the budget: four fit and five do not.
     const qsizetype perCharacter = (bytesOfStepText(2000) - bytesOfStepText(1000)) / 1000;
     const qsizetype fixed = bytesOfStepText(1000) - 1000 * perCharacter;
