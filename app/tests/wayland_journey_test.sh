@@ -139,6 +139,22 @@ paste_and_decode byte-order-mark 213456 '\xef\xbb\xbfab f    cde' 'a\xef\xbb\xbf
 # "abcde<NUL>x" encoded with 213456 ends with the NUL of its first block.
 paste_and_decode nul 213456 'bac x    de\x00' 'abcde\x00x     '
 
+# More than the size limit offered on Wayland: Qt reads a data offer whole before the program sees
+# any of it, and the program then refuses it and keeps none of it.
+awk 'BEGIN { line = sprintf("%99s", ""); gsub(/ /, "x", line)
+             for (i = 0; i < 400000; i++) print line }' >"$work/large"
+kb() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$app/status"; }
+before_kb=$(kb VmRSS)
+offer "$work/large"
+xdotool key ctrl+a ctrl+v
+wait_for_focus Ulbera "a paste of 40 MB"
+xdotool key Return
+wait_for_focus "$main" "after the message that refused 40 MB"
+after_kb=$(kb VmRSS)
+echo "ok: a paste of 40 MB was refused; resident memory $(((after_kb - before_kb) / 1024)) MiB" \
+    "over what it was before, $(($(kb VmHWM) / 1024)) MiB at its peak"
+area_holds "after a paste of 40 MB" "$work/expected"
+
 choose_menu_item Archivo Cerrar
 # With the accessibility bus up, the toolkit takes its leave of it as the program ends.
 wait_for 30 gone "$app" || fail "Cerrar did not end the program"

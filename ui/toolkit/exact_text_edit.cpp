@@ -433,7 +433,7 @@ void ExactTextEdit::insertFromMimeData(const QMimeData *source) {
         pending_->start(*selection, 0, textCursor());
         return;
     }
-    const OfferedText offered = withinCost(takeOfferedText(*source).text);
+    const OfferedText offered = takeOfferedText(*source);
     if (offered.refusal) {
         emit textRefused(*offered.refusal);
     } else if (!offered.text.isEmpty()) {

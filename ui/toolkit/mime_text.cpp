@@ -150,15 +150,24 @@ QString decodeUtf8Exactly(QByteArrayView bytes) {
 
 OfferedText takeOfferedText(const QMimeData &source) {
     if (dynamic_cast<const ExactTextMimeData *>(&source) != nullptr) {
-        return {source.text(), std::nullopt};
+        return withinCost(source.text());
     }
+    // The toolkit has read the whole text by now, however large (on Wayland it reads a data
+    // offer to its end with no limit): what is larger than the limit is not kept.
     if (source.hasFormat(kPlainUtf8)) {
         const QByteArray bytes = source.data(kPlainUtf8);
+        if (bytes.size() > kX11ReadSizeLimit) {
+            return {QString(), TextRefusal::TooLarge};
+        }
         if (!bytes.isEmpty()) {
-            return {decodeUtf8Exactly(bytes), std::nullopt};
+            return withinCost(decodeUtf8Exactly(bytes));
         }
     }
-    return {source.text(), std::nullopt};
+    QString text = source.text();
+    if (text.size() > kX11ReadSizeLimit) {
+        return {QString(), TextRefusal::TooLarge};
+    }
+    return withinCost(std::move(text));
 }
 
 bool offersText(const QMimeData &source) {
