@@ -21,8 +21,10 @@
 //   replaces whole, with its own undo history, and shows a fresh one; undo past the start of the
 //   shown document's history shows the one before it again, cursor and history as they were
 //   (DocumentHistory, which also bounds what is kept). Editing a document that undo went back
-//   to drops the documents ahead of it. Ctrl+Z, the redo keys and the context menu's Deshacer
-//   and Rehacer all go through undo() and redo().
+//   to drops the documents ahead of it. The shown document's own history is bounded by the same
+//   count: past it, the document is kept as one of them and its text goes on in a fresh one,
+//   undo and redo passing between the two with no step that changes nothing. Ctrl+Z, the redo keys
+//   and the context menu's Deshacer and Rehacer all go through undo() and redo().
 // - Ctrl+Z undoes; Ctrl+Y and Ctrl+Shift+Z both redo on every platform and desktop, as do the
 //   platform's own redo keys.
 // - A break that reaches the document by a path that bypasses this class (the base class's
