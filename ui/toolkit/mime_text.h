@@ -46,8 +46,8 @@ OfferedText offeredTextOf(const X11Text &read);
 // gives its text/plain;charset=utf-8 decoded, or else QMimeData::text(). Empty when it offers no
 // text. Refused when it is larger than the size limit (32 MiB of UTF-8, or as many UTF-16 code
 // units where only text() has it) or would cost too much to hold (withinCost); the toolkit has
-// read the whole of it by then. Not for another X program's selection (otherProgramsX11Selection), which is read from
-// its owner.
+// read the whole of it by then. Not for another X program's selection (otherProgramsX11Selection),
+// which is read from its owner.
 OfferedText takeOfferedText(const QMimeData &source);
 
 // Whether the source offers text, in a form that takeOfferedText reads; its text may still be

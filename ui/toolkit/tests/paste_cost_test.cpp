@@ -26,16 +26,16 @@ TEST_P(PasteCostLines, CountsTheBlocksTheDocumentMakes) {
     EXPECT_EQ(paste_cost::linesOf(GetParam().text), GetParam().lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Breaks, PasteCostLines,
-    testing::Values(LinesCase{"None", QStringLiteral("abc"), 0},
-                    LinesCase{"CrLfIsOne", QStringLiteral("a\r\nb"), 1},
-                    LinesCase{"LfCrIsTwo", QStringLiteral("a\n\rb"), 2},
-                    LinesCase{"LoneCrAndLf", QStringLiteral("\ra\n"), 2},
-                    LinesCase{"ParagraphSeparatorAndFrameMarks",
-                              QString::fromUtf16(u"\u2029\uFDD0\uFDD1"), 3},
-                    LinesCase{"LineSeparatorIsNone", QString::fromUtf16(u"\u2028"), 0}),
-    cipher::test_support::RowName());
+INSTANTIATE_TEST_SUITE_P(Breaks, PasteCostLines,
+                         testing::Values(LinesCase{"None", QStringLiteral("abc"), 0},
+                                         LinesCase{"CrLfIsOne", QStringLiteral("a\r\nb"), 1},
+                                         LinesCase{"LfCrIsTwo", QStringLiteral("a\n\rb"), 2},
+                                         LinesCase{"LoneCrAndLf", QStringLiteral("\ra\n"), 2},
+                                         LinesCase{"ParagraphSeparatorAndFrameMarks",
+                                                   QString::fromUtf16(u"\u2029\uFDD0\uFDD1"), 3},
+                                         LinesCase{"LineSeparatorIsNone",
+                                                   QString::fromUtf16(u"\u2028"), 0}),
+                         cipher::test_support::RowName());
 
 // Counted in bytes before decoding, a valid text costs what it costs decoded.
 TEST_P(PasteCostLines, CostsTheSameInUtf8) {
@@ -72,12 +72,11 @@ QString linesOf100(qsizetype bytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, PasteCostLimit,
-    testing::Values(
-        LimitCase{"OnePointSevenMillionBreaks", QString(1'700'000, u'\n'), true},
-        LimitCase{"OnePointSevenFiveMillionBreaks", QString(1'750'000, u'\n'), false},
-        LimitCase{"ThirtyTwoMiBInLinesOf100", linesOf100(qsizetype(32) << 20), true},
-        LimitCase{"ThirtyTwoMiBOfCharacters", QString(qsizetype(32) << 20, u'x'), true},
-        LimitCase{"FortyFiveMillionCharacters", QString(45'000'000, u'x'), false}),
+    testing::Values(LimitCase{"OnePointSevenMillionBreaks", QString(1'700'000, u'\n'), true},
+                    LimitCase{"OnePointSevenFiveMillionBreaks", QString(1'750'000, u'\n'), false},
+                    LimitCase{"ThirtyTwoMiBInLinesOf100", linesOf100(qsizetype(32) << 20), true},
+                    LimitCase{"ThirtyTwoMiBOfCharacters", QString(qsizetype(32) << 20, u'x'), true},
+                    LimitCase{"FortyFiveMillionCharacters", QString(45'000'000, u'x'), false}),
     cipher::test_support::RowName());
 
 } // namespace
