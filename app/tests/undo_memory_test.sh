@@ -68,8 +68,10 @@ for round in $(seq 1 $rounds); do
     pids+=($owner)
     wait_for 10 sh -c 'xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qx UTF8_STRING' ||
         fail "round $round: xclip did not offer the text"
-    # Keys wait in the queue while the area reads a paste, so these apply to the pasted text.
-    xdotool windowactivate --sync "$wid" key ctrl+v ctrl+a Delete type x
+    # Keys are handled as they come while a paste is on its way: the next ones wait for the text.
+    xdotool windowactivate --sync "$wid" key ctrl+v
+    expect_area "$work/offered" "round $round, after the paste"
+    xdotool key ctrl+a Delete type x
     expect_area "$work/typed" "round $round, after the paste, Ctrl+A, Delete and x"
     choose_menu_item Archivo Codificar
     answer_key_prompt 362514 "round $round"

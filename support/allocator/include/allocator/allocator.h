@@ -8,6 +8,10 @@
 // thresholds lets freed memory stay in the process for the next command, up to kKeptFree bytes
 // of it; the price is that much more resident memory after a large command. main() and the
 // benchmarks call this, so that what is measured is what runs.
+//
+// A text pasted from another program is read and decoded on a thread of its own. glibc would give
+// that thread an arena of its own, which keeps its freed memory apart, up to the same amount: with
+// one arena for every thread, what the reader frees serves the next command.
 #pragma once
 
 #include <malloc.h>
@@ -22,6 +26,7 @@ constexpr int kKeptFree = 64 << 20;
 inline void keepFreedMemoryForTheNextCommand() {
     mallopt(M_MMAP_THRESHOLD, kHeapUpTo);
     mallopt(M_TRIM_THRESHOLD, kKeptFree);
+    mallopt(M_ARENA_MAX, 1);
 }
 
 } // namespace allocator
