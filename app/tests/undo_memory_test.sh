@@ -5,7 +5,9 @@
 # typing "x" and Codificar, chosen by its caption through the accessibility bus. Each command
 # keeps the document it replaces for undo, whose own history holds the whole pasted text. After
 # each round resident memory must stay under a figure derived from undo's bound (below); at the
-# end Ctrl+Z must still bring back, exactly, the text pasted last.
+# end Ctrl+Z must still bring back, exactly, the text pasted last. Then twenty rounds of pasting
+# and deleting with no command between them, which the shown text's own history holds: memory must
+# stay under the same figure, and Ctrl+Z must bring the last deletion back.
 #   undo_memory_test.sh PROGRAM
 # UNDO_MEMORY_MARGIN_MIB, when set, replaces the allowance for memory freed but kept by the
 # process (the sanitizer build keeps freed memory aside for a long while).
@@ -93,4 +95,27 @@ xdotool key ctrl+z
 expect_area "$work/pasted" "two more Ctrl+Z"
 echo "ok: Ctrl+Z brought back the last pasted text, $(sha256sum <"$work/area" | cut -c 1-16)…," \
     "exactly"
-echo "2 passed, 0 failed"
+
+# Rounds of paste, Ctrl+A and Delete, all in the shown text's own history.
+xdotool windowactivate --sync "$wid" key ctrl+a Delete
+for round in $(seq 1 20); do
+    { printf "%-$((width - 1))s\r" "again $round"; cat "$work/body"; } >"$work/offered"
+    xclip -quiet -selection clipboard -i "$work/offered" >/dev/null 2>&1 &
+    owner=$!
+    pids+=($owner)
+    wait_for 10 sh -c 'xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qx UTF8_STRING' ||
+        fail "again $round: xclip did not offer the text"
+    xdotool windowactivate --sync "$wid" key ctrl+v
+    expect_area "$work/offered" "again $round, after the paste"
+    cp "$work/offered" "$work/pasted"
+    xdotool key ctrl+a Delete
+    rss=$(status_kb VmRSS)
+    [ "$rss" -le "$limit_kb" ] ||
+        fail "again $round: resident memory is $rss kB, over the limit of $limit_kb kB"
+done
+echo "ok: resident memory stayed under $limit_kb kB through 20 rounds of paste and delete," \
+    "$(((rss - start_kb) / 1024)) MiB over the start"
+xdotool key ctrl+z
+expect_area "$work/pasted" "Ctrl+Z after the last deletion"
+echo "ok: Ctrl+Z brought back the text deleted last"
+echo "3 passed, 0 failed"
