@@ -51,11 +51,21 @@ set_area() {
 }
 
 # area_is FILE: the program copies out its whole text, which must be the bytes of FILE.
+# A drop may still be on its way: the copy is made again until it holds the bytes, or time is up.
 area_is() {
-    xdotool windowactivate --sync "$wid" key ctrl+a ctrl+c
-    wait_for 10 sh -c 'timeout 2 xclip -o -selection clipboard -t UTF8_STRING >"$1" 2>/dev/null &&
-                       cmp -s "$1" "$2"' area "$work/area" "$1" ||
+    wait_for 10 sh -c 'xdotool windowactivate --sync "$3" key ctrl+a ctrl+c && sleep 0.1 &&
+                       timeout 2 xclip -o -selection clipboard -t UTF8_STRING >"$1" 2>/dev/null &&
+                       cmp -s "$1" "$2"' area "$work/area" "$1" "$wid" ||
         fail "$name: the text area holds '$(hex "$work/area")', not '$(hex "$1")'"
+}
+
+# arrived FILE: a paste of the bytes of FILE has arrived in the text area. Selecting all puts the
+# area's text on the primary selection, which shows it without taking the clipboard from the
+# program that offers the paste.
+arrived() {
+    wait_for 10 sh -c 'xdotool key ctrl+a && timeout 2 xclip -o -selection primary 2>/dev/null |
+                       cmp -s - "$1"' primary "$1" ||
+        fail "$name: the pasted text did not arrive"
 }
 
 # clipboard_holds FILE: the clipboard, read as UTF-8, holds the bytes of FILE.
@@ -241,6 +251,7 @@ truncated_tail() {
         fail "$name: xclip did not take the clipboard"
     xdotool windowactivate --sync "$wid" key ctrl+a ctrl+v
     printf 'ab\xef\xbf\xbd' >"$work/expected"
+    arrived "$work/expected"
     area_is "$work/expected"
     echo "$name: the cut-short character arrived as U+FFFD"
 }
@@ -263,7 +274,9 @@ drag_within() {
     name=drag-within
     local area
     offer_drag_lines
-    xdotool windowactivate --sync "$wid" key ctrl+a ctrl+v ctrl+Home shift+Down
+    xdotool windowactivate --sync "$wid" key ctrl+a ctrl+v
+    arrived "$work/offered"
+    xdotool key ctrl+Home shift+Down
     area=$(xdotool search --onlyvisible --name '^Zarvento :: Ulbera$' | head -n 1)
     # Text1 starts below the menu bar at the window's left edge; its first line is about 25 pixels
     # down, and its bottom lies well below the fifth line.
@@ -287,7 +300,9 @@ drag_between() {
     name=drag-between
     local other other_app
     offer_drag_lines
-    xdotool windowactivate --sync "$wid" key ctrl+a ctrl+v ctrl+Home shift+End
+    xdotool windowactivate --sync "$wid" key ctrl+a ctrl+v
+    arrived "$work/offered"
+    xdotool key ctrl+Home shift+End
     "$program" >"$work/other.log" 2>&1 &
     other_app=$!
     pids+=($other_app)
@@ -346,6 +361,7 @@ display_option() {
     wait_for 30 find_window '^Zarvento :: Ulbera$' || fail "$name: the window did not appear"
     wid=$(head -n 1 "$work/wid")
     xdotool windowactivate --sync "$wid" key ctrl+a ctrl+v
+    arrived "$work/expected"
     area_is "$work/expected"
     echo "$name: the paste came from the display given with -display"
 }
@@ -522,6 +538,7 @@ owner_gone() {
     pids+=($!)
     wait_for 10 clipboard_holds "$work/offered" || fail "$name: xclip did not take the clipboard"
     xdotool windowactivate --sync "$wid" key ctrl+a ctrl+v
+    arrived "$work/offered"
     area_is "$work/offered"
     echo "$name: after an owner that went away, the next paste arrived"
 }
@@ -599,6 +616,7 @@ pasted() {
     set_area antes
     own "$@"
     xdotool key ctrl+v
+    arrived "$expected"
     area_is "$expected"
 }
 

@@ -46,8 +46,13 @@ paste() {
     wait_for 10 sh -c 'xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qxF "$1"' \
         targets "$target" || fail "$name: xclip did not offer $target"
 
-    # Ctrl+A and Ctrl+V put the offered text in place of the whole text.
+    # Ctrl+A and Ctrl+V put the offered text in place of the whole text, once it has arrived:
+    # the window goes on meanwhile. Selecting all, which puts the area's text on the primary
+    # selection, shows when it has; copying it before then would end xclip's offer.
     xdotool windowactivate --sync "$wid" key ctrl+a ctrl+v
+    wait_for 30 sh -c 'xdotool key ctrl+a && timeout 5 xclip -o -selection primary 2>/dev/null |
+                       cmp -s - "$1"' primary "$work/offered" ||
+        fail "$name: the pasted text did not arrive"
     area_holds "the text area received" "$work/offered"
 }
 

@@ -52,6 +52,14 @@ expect_area() { # FILE WHAT
             "not the $(wc -c <"$1") expected"
 }
 
+# expect_pasted WHAT: the offered text has arrived in the area. Selecting all puts the area's text
+# on the primary selection, which shows it without taking the clipboard from xclip: copying out
+# before the paste has arrived would read xclip's own offer back.
+expect_pasted() {
+    wait_for 30 sh -c 'xdotool key ctrl+a && timeout 5 xclip -o -selection primary 2>/dev/null |
+                       cmp -s - "$1"' primary "$work/offered" ||
+        fail "$1: the pasted text did not arrive"
+}
 awk -v lines=$lines -v width=$width 'BEGIN {
         line = sprintf("%" (width - 1) "s", ""); gsub(/ /, "x", line)
         for (i = 1; i < lines; i++) printf "%s\r", line }' >"$work/body"
@@ -72,7 +80,7 @@ for round in $(seq 1 $rounds); do
         fail "round $round: xclip did not offer the text"
     # Keys are handled as they come while a paste is on its way: the next ones wait for the text.
     xdotool windowactivate --sync "$wid" key ctrl+v
-    expect_area "$work/offered" "round $round, after the paste"
+    expect_pasted "round $round"
     xdotool key ctrl+a Delete type x
     expect_area "$work/typed" "round $round, after the paste, Ctrl+A, Delete and x"
     choose_menu_item Archivo Codificar
@@ -106,7 +114,7 @@ for round in $(seq 1 20); do
     wait_for 10 sh -c 'xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qx UTF8_STRING' ||
         fail "again $round: xclip did not offer the text"
     xdotool windowactivate --sync "$wid" key ctrl+v
-    expect_area "$work/offered" "again $round, after the paste"
+    expect_pasted "again $round"
     cp "$work/offered" "$work/pasted"
     xdotool key ctrl+a Delete
     rss=$(status_kb VmRSS)
