@@ -438,6 +438,25 @@ command_during_paste() {
     echo "$name: Codificar encoded what the area held, and the paste did not land in its result"
 }
 
+# A dialog open while a paste is on its way holds nothing up: the text arrives behind the key
+# prompt, and the prompt, cancelled, leaves it there.
+prompt_during_paste() {
+    name=prompt-during-paste
+    gated_paste antes
+    choose_menu_item Archivo Codificar
+    wait_for 10 find_window '^Clave$' || fail "$name: no key prompt 'Clave' appeared"
+    release
+    wait_for 10 sh -c 'atspi_text=$("$1" -B "$2" text Mensaje 2>/dev/null) &&
+                       [ "$atspi_text" = antesabcdefgh ]' text /usr/bin/python3 "$atspi_helper" ||
+        fail "$name: the paste did not arrive while the key prompt was open"
+    xdotool windowactivate --sync "$(head -n 1 "$work/wid")" key Escape
+    wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Clave$" >/dev/null' ||
+        fail "$name: the key prompt did not close"
+    printf 'antesabcdefgh' >"$work/expected"
+    area_is "$work/expected"
+    echo "$name: the paste arrived behind the open key prompt"
+}
+
 # Ver Ayuda chosen through the bus while a paste is on its way: the help text stays as it is, and
 # the message the user had comes back with Ocultar Ayuda and Ctrl+Z, without the paste.
 help_during_paste() {
@@ -698,7 +717,7 @@ cases=("${@:3}")
 [ ${#cases[@]} -gt 0 ] ||
     cases=(trickle trickle_primary drop_trickle silent endless oversend wrong_type primary_first
            truncated_tail drag_within drag_between keys_during_paste keys_during_refused_paste
-           command_during_paste help_during_paste drop_during_paste drop_move_refused
+           command_during_paste prompt_during_paste help_during_paste drop_during_paste drop_move_refused
            drop_move_taken owner_gone string_endless string_silent_targets string_too_large
            string_text many_targets empty_incr size_limit line_breaks right_click_silent key_field
            close_during_paste
