@@ -52,6 +52,14 @@ expect_area() { # FILE WHAT
             "not the $(wc -c <"$1") expected"
 }
 
+# offer WHAT: xclip offers the round's text, which differs from the others in its first line, WHAT.
+offer() {
+    { printf "%-$((width - 1))s\r" "$1"; cat "$work/body"; } >"$work/offered"
+    xclip -quiet -selection clipboard -i "$work/offered" >/dev/null 2>&1 &
+    pids+=($!)
+    wait_for 10 sh -c 'xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qx UTF8_STRING' ||
+        fail "$1: xclip did not offer the text"
+}
 # expect_pasted WHAT: the offered text has arrived in the area. Selecting all puts the area's text
 # on the primary selection, which shows it without taking the clipboard from xclip: copying out
 # before the paste has arrived would read xclip's own offer back.
@@ -71,13 +79,7 @@ limit_kb=$((start_kb + (bound_mib + recent_mib + margin_mib) * 1024))
 echo "resident memory at the start: $start_kb kB; the limit: $limit_kb kB" \
     "(+ $bound_mib + $recent_mib + $margin_mib MiB)"
 for round in $(seq 1 $rounds); do
-    # Each round's text differs from the others in its first line.
-    { printf "%-$((width - 1))s\r" "round $round"; cat "$work/body"; } >"$work/offered"
-    xclip -quiet -selection clipboard -i "$work/offered" >/dev/null 2>&1 &
-    owner=$!
-    pids+=($owner)
-    wait_for 10 sh -c 'xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qx UTF8_STRING' ||
-        fail "round $round: xclip did not offer the text"
+    offer "round $round"
     # Keys are handled as they come while a paste is on its way: the next ones wait for the text.
     xdotool windowactivate --sync "$wid" key ctrl+v
     expect_pasted "round $round"
@@ -107,12 +109,7 @@ echo "ok: Ctrl+Z brought back the last pasted text, $(sha256sum <"$work/area" | 
 # Rounds of paste, Ctrl+A and Delete, all in the shown text's own history.
 xdotool windowactivate --sync "$wid" key ctrl+a Delete
 for round in $(seq 1 20); do
-    { printf "%-$((width - 1))s\r" "again $round"; cat "$work/body"; } >"$work/offered"
-    xclip -quiet -selection clipboard -i "$work/offered" >/dev/null 2>&1 &
-    owner=$!
-    pids+=($owner)
-    wait_for 10 sh -c 'xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qx UTF8_STRING' ||
-        fail "again $round: xclip did not offer the text"
+    offer "again $round"
     xdotool windowactivate --sync "$wid" key ctrl+v
     expect_pasted "again $round"
     cp "$work/offered" "$work/pasted"

@@ -149,37 +149,50 @@ void pasteDeleteTypeAndReplace(ExactTextEdit &edit, int round) {
     edit.replaceExactText(QStringLiteral("paso %1").arg(round));
 }
 
-// What a kept document holds counts against the bound, its own history included.
-TEST(HistoryBoundInMemory, HoldsForDocumentsWhoseHistoryHoldsLargeTexts) {
+// A shown area, a large text on the clipboard and undo's bound lowered to 12 MiB, with the heap
+// measured from an empty area on which a short paste has set up what Qt sets up once.
+class HistoryBoundInMemory : public testing::Test {
+protected:
+    void SetUp() override {
 #if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's allocator does not report to mallinfo2";
+        GTEST_SKIP() << "the sanitizer's allocator does not report to mallinfo2";
 #endif
-    ExactTextEdit edit;
-    edit.resize(300, 200);
-    edit.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
-    QString pasted;
-    while (pasted.size() < 200'000) {
-        pasted += QStringLiteral("%1 abcdefghijklmnopqrstuvwxyz áéíóú ABCDEFGHIJKLMNOPQRSTUVW\r\n")
-                      .arg(pasted.size(), 7);
+        edit.resize(300, 200);
+        edit.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+        while (pasted.size() < 200'000) {
+            pasted +=
+                QStringLiteral("%1 abcdefghijklmnopqrstuvwxyz áéíóú ABCDEFGHIJKLMNOPQRSTUVW\r\n")
+                    .arg(pasted.size(), 7);
+        }
+        QApplication::clipboard()->setText(QStringLiteral("ab\r\ncd"));
+        pasteDeleteTypeAndReplace(edit, 0);
+        QApplication::clipboard()->setText(pasted);
+        edit.setHistoryLimits(limits);
+        edit.setExactText(QString());
+        QApplication::processEvents();
+        start = heapInUse();
     }
-    // A round on a short text first, so that what Qt sets up once is in place before the start.
-    QApplication::clipboard()->setText(QStringLiteral("ab\r\ncd"));
-    pasteDeleteTypeAndReplace(edit, 0);
-    QApplication::clipboard()->setText(pasted);
+
+    // What the heap grew by since the start.
+    qsizetype grown() const {
+        return heapInUse() - start;
+    }
+
+    ExactTextEdit edit;
+    QString pasted;
     const DocumentHistory::Limits limits{16, qsizetype(12) << 20};
-    edit.setHistoryLimits(limits);
-    edit.setExactText(QString());
-    QApplication::processEvents();
-    const qsizetype start = heapInUse();
     // The shown document, the layouts of its painted lines and what Qt allocates on the way.
     const qsizetype slack = qsizetype(3) << 20;
+    qsizetype start = 0;
+};
 
+// What a kept document holds counts against the bound, its own history included.
+TEST_F(HistoryBoundInMemory, HoldsForDocumentsWhoseHistoryHoldsLargeTexts) {
     for (int round = 1; round <= 16; ++round) {
         pasteDeleteTypeAndReplace(edit, round);
         QApplication::processEvents();
-        const qsizetype grown = heapInUse() - start;
-        ASSERT_LE(grown, limits.bytes + slack)
+        ASSERT_LE(grown(), limits.bytes + slack)
             << "round " << round << ", " << edit.history().keptDocuments() << " kept documents";
     }
     // The bound keeps more than the last document, and the last one comes back with its
@@ -195,38 +208,15 @@ TEST(HistoryBoundInMemory, HoldsForDocumentsWhoseHistoryHoldsLargeTexts) {
 
 // The shown text's own history counts against the same bound: rounds of pasting a large text and
 // deleting it, with no step between them, do not grow memory without limit, and undo still goes
-// back through every one of them, one edit at a time.
-TEST(HistoryBoundInMemory, HoldsForTheShownTextsOwnHistory) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's allocator does not report to mallinfo2";
-#endif
-    ExactTextEdit edit;
-    edit.resize(300, 200);
-    edit.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
-    QString pasted;
-    while (pasted.size() < 200'000) {
-        pasted += QStringLiteral("%1 abcdefghijklmnopqrstuvwxyz áéíóú ABCDEFGHIJKLMNOPQRSTUVW\r\n")
-                      .arg(pasted.size(), 7);
-    }
-    QApplication::clipboard()->setText(QStringLiteral("ab\r\ncd"));
-    sendKey(&edit, Qt::Key_V, Qt::ControlModifier);
-    QApplication::clipboard()->setText(pasted);
-    const DocumentHistory::Limits limits{16, qsizetype(12) << 20};
-    edit.setHistoryLimits(limits);
-    edit.setExactText(QString());
-    QApplication::processEvents();
-    const qsizetype start = heapInUse();
-    const qsizetype slack = qsizetype(3) << 20;
-
+// back through them, one edit at a time.
+TEST_F(HistoryBoundInMemory, HoldsForTheShownTextsOwnHistory) {
     for (int round = 1; round <= 40; ++round) {
         sendKey(&edit, Qt::Key_V, Qt::ControlModifier);
         sendKey(&edit, Qt::Key_A, Qt::ControlModifier);
         sendKey(&edit, Qt::Key_Delete);
         QApplication::processEvents();
         // The shown document may hold the bound and one round more before it is kept.
-        const qsizetype grown = heapInUse() - start;
-        ASSERT_LE(grown, 2 * limits.bytes + slack)
+        ASSERT_LE(grown(), 2 * limits.bytes + slack)
             << "round " << round << ", " << edit.history().keptDocuments() << " kept documents";
     }
     ASSERT_GE(edit.history().keptDocuments(), 1);
