@@ -2,7 +2,9 @@
 // The window's cost for whole encode and decode commands, from the key's acceptance to the final
 // state (text, lists, layout and paint of what shows), each against the toolkit's own cost of
 // setting and laying out the same result in a bare QPlainTextEdit; one keystroke into a large
-// ciphertext against the same keystroke in the bare editor; and, with --memory, the resident
+// ciphertext against the same keystroke in the bare editor; a paste, a command and Ctrl+Z on one
+// line of a million characters with no break opportunity against the same step on a line of
+// words, and the paste's growth from 250,000 to 2,000,000; and, with --memory, the resident
 // memory over a hundred commands; with --paste-rounds, over rounds of pasting, deleting and
 // encoding. Runs under any Qt platform, offscreen included.
 #include "allocator/allocator.h"
@@ -37,6 +39,10 @@ constexpr int kTamanoMemoria = 2'000'000;
 constexpr int kComandosMemoria = 100;
 constexpr int kTamanoPegado = 10'000'000;
 constexpr int kRondasPegado = 16;
+// One line without a break: its length, and the shortest of the lengths its growth is timed from.
+constexpr int kTamanoLinea = 1'000'000;
+constexpr int kTamanoLineaCorta = 250'000;
+constexpr int kCrecimientoLinea = 8;
 const QString kClave = QStringLiteral("362514");
 
 // A letter as people write one: words, punctuation, accents and a CR LF every line or so.
@@ -61,6 +67,25 @@ QString mensaje(int longitud) {
         }
     }
     t.truncate(longitud);
+    return t;
+}
+
+// One line of words and spaces, no break: the letter above with its line breaks turned into spaces.
+QString lineaDePalabras(int longitud) {
+    QString t = mensaje(longitud);
+    t.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return t;
+}
+
+// One line with no break opportunity at all: hex digits, as a key or a digest is pasted.
+QString lineaSinCortes(int longitud) {
+    std::mt19937 rng(20261225);
+    std::uniform_int_distribution<int> cifra(0, 15);
+    const QString cifras = QStringLiteral("0123456789abcdef");
+    QString t(longitud, Qt::Uninitialized);
+    for (QChar &c : t) {
+        c = cifras[cifra(rng)];
+    }
     return t;
 }
 
@@ -113,9 +138,9 @@ struct Textos {
     QString claro, cifrado, descifrado;
 };
 
-std::shared_ptr<Textos> textosDe(int longitud) {
+std::shared_ptr<Textos> textosDe(QString claro) {
     auto t = std::make_shared<Textos>();
-    t->claro = mensaje(longitud);
+    t->claro = std::move(claro);
     const std::u32string clave = kClave.toStdU32String();
     t->cifrado =
         QString::fromStdU32String(cipher::codificarTexto(t->claro.toStdU32String(), clave).texto);
@@ -198,6 +223,45 @@ interleaved::Run teclas(Banco &b, QPlainTextEdit &area, int longitud, std::share
     };
 }
 
+// count pastes of the text into the empty area (Ctrl+V, with the text on the clipboard), each
+// with the processing and paint that follow; times repeats each paste that many times in a run.
+interleaved::Run pegado(Banco &b, const QString &texto, int veces = 1) {
+    return [&b, &texto, veces](int count) {
+        QApplication::clipboard()->setText(texto);
+        b.v.text1->setFocus();
+        double total = 0;
+        for (int i = 0; i < count * veces; ++i) {
+            b.v.text1->replaceExactText(QString());
+            mostrar(b.v.form, *b.v.text1);
+            total += interleaved::seconds([&] {
+                QTest::keyClick(b.v.text1, Qt::Key_V, Qt::ControlModifier);
+                mostrar(b.v.form, *b.v.text1);
+            });
+        }
+        return total;
+    };
+}
+
+// count times Ctrl+Z right after the encode command on the text: the text comes back, with its
+// layout made again.
+interleaved::Run deshacer(Banco &b, const QString &texto) {
+    return [&b, &texto](int count) {
+        b.v.text1->setFocus();
+        double total = 0;
+        for (int i = 0; i < count; ++i) {
+            b.v.text1->replaceExactText(texto);
+            mostrar(b.v.form, *b.v.text1);
+            b.v.comando(b.v.codificar);
+            mostrar(b.v.form, *b.v.text1);
+            total += interleaved::seconds([&] {
+                QTest::keyClick(b.v.text1, Qt::Key_Z, Qt::ControlModifier);
+                mostrar(b.v.form, *b.v.text1);
+            });
+        }
+        return total;
+    };
+}
+
 std::string conComas(int n) {
     std::string digits = std::to_string(n);
     for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
@@ -209,7 +273,7 @@ std::string conComas(int n) {
 std::vector<interleaved::Pair> pares(Banco &b, std::vector<std::shared_ptr<Textos>> &textos) {
     std::vector<interleaved::Pair> todos;
     for (int n : kTamanos) {
-        const Textos &t = *textos.emplace_back(textosDe(n));
+        const Textos &t = *textos.emplace_back(textosDe(mensaje(n)));
         todos.push_back({"encode command / bare setPlainText @ " + conComas(n),
                          comandoSobre(b, b.v.codificar, t.claro),
                          desnudoSobre(b, t.claro, t.cifrado), 1.25});
@@ -222,8 +286,36 @@ std::vector<interleaved::Pair> pares(Banco &b, std::vector<std::shared_ptr<Texto
                              desnudoSobre(b, t.cifrado, t.descifrado), 1.25});
         }
     }
+    {
+        const std::string tamano = conComas(kTamanoLinea);
+        const Textos &palabras = *textos.emplace_back(textosDe(lineaDePalabras(kTamanoLinea)));
+        const QString &digitos = textos.emplace_back(textosDe(lineaSinCortes(kTamanoLinea)))->claro;
+        todos.push_back({"encode, one line of words / bare @ " + tamano,
+                         comandoSobre(b, b.v.codificar, palabras.claro),
+                         desnudoSobre(b, palabras.claro, palabras.cifrado), 1.1});
+        todos.push_back({"decode, one line of words / bare @ " + tamano,
+                         comandoSobre(b, b.v.decodificar, palabras.cifrado),
+                         desnudoSobre(b, palabras.cifrado, palabras.descifrado), 1.1});
+        todos.push_back({"paste, no break / line of words @ " + tamano, pegado(b, digitos),
+                         pegado(b, palabras.claro), 2.0});
+        todos.push_back({"encode, no break / line of words @ " + tamano,
+                         comandoSobre(b, b.v.codificar, digitos),
+                         comandoSobre(b, b.v.codificar, palabras.claro), 2.0});
+        todos.push_back({"Ctrl+Z, no break / line of words @ " + tamano, deshacer(b, digitos),
+                         deshacer(b, palabras.claro), 2.0});
+        const QString &largo = textos.emplace_back(textosDe(lineaSinCortes(
+                                                       kTamanoLineaCorta * kCrecimientoLinea)))
+                                   ->claro;
+        const QString &corto =
+            textos.emplace_back(textosDe(lineaSinCortes(kTamanoLineaCorta)))->claro;
+        // Linear growth gives a ratio of 1 to eight pastes of an eighth of the text; 1.11 is a
+        // growth exponent of 1.05.
+        todos.push_back({"paste, no break @ " + conComas(kTamanoLineaCorta * kCrecimientoLinea) +
+                             " / 8 x @ " + conComas(kTamanoLineaCorta),
+                         pegado(b, largo), pegado(b, corto, kCrecimientoLinea), 1.11});
+    }
     for (int n : kTamanosTecla) {
-        auto t = textos.emplace_back(textosDe(n));
+        auto t = textos.emplace_back(textosDe(mensaje(n)));
         todos.push_back({"keystroke in a ciphertext / bare editor @ " + conComas(n),
                          teclas(b, *b.v.text1, n, t), teclas(b, *b.d.area, n, t), 1.1});
     }
