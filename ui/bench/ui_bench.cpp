@@ -303,9 +303,9 @@ std::vector<interleaved::Pair> pares(Banco &b, std::vector<std::shared_ptr<Texto
                          comandoSobre(b, b.v.codificar, palabras.claro), 2.0});
         todos.push_back({"Ctrl+Z, no break / line of words @ " + tamano, deshacer(b, digitos),
                          deshacer(b, palabras.claro), 2.0});
-        const QString &largo = textos.emplace_back(textosDe(lineaSinCortes(
-                                                       kTamanoLineaCorta * kCrecimientoLinea)))
-                                   ->claro;
+        const QString &largo =
+            textos.emplace_back(textosDe(lineaSinCortes(kTamanoLineaCorta * kCrecimientoLinea)))
+                ->claro;
         const QString &corto =
             textos.emplace_back(textosDe(lineaSinCortes(kTamanoLineaCorta)))->claro;
         // Linear growth gives a ratio of 1 to eight pastes of an eighth of the text; 1.11 is a

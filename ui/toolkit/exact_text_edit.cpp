@@ -2,6 +2,7 @@
 #include "toolkit/exact_text_edit.h"
 
 #include "exact_text.h"
+#include "long_block_layout.h"
 #include "mime_text.h"
 #include "shown_text_announcement.h"
 
@@ -9,7 +10,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QPlainTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -179,14 +179,14 @@ std::unique_ptr<QTextDocument> ExactTextEdit::newDocument() const {
         doc->setDocumentMargin(shown->documentMargin());
     }
     // The layout the base class needs, in place before the document is filled.
-    doc->setDocumentLayout(new QPlainTextDocumentLayout(doc.get()));
+    doc->setDocumentLayout(new LongBlockLayout(doc.get()));
     return doc;
 }
 
 void ExactTextEdit::dropLayouts(QTextDocument &kept) {
     // Replacing the layout deletes every block's QTextLayout with the old one; the new one makes
-    // none until the document is shown again.
-    kept.setDocumentLayout(new QPlainTextDocumentLayout(&kept));
+    // none until the document is shown again (a stock one would lay a long block out at once).
+    kept.setDocumentLayout(new LongBlockLayout(&kept));
 }
 
 DocumentHistory::Entry ExactTextEdit::leaveOwn() {
