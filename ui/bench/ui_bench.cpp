@@ -6,7 +6,8 @@
 // line of a million characters with no break opportunity against the same step on a line of
 // words, and the paste's growth from 250,000 to 2,000,000; and, with --memory, the resident
 // memory over a hundred commands; with --paste-rounds, over rounds of pasting, deleting and
-// encoding. Runs under any Qt platform, offscreen included.
+// encoding; with --faults, the page faults of commands on a pasted text of ten million
+// characters. Runs under any Qt platform, offscreen included.
 #include "allocator/allocator.h"
 #include "bench_support/interleaved.h"
 #include "cipher/cipher.h"
@@ -27,6 +28,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -404,17 +406,47 @@ void medirRondasDePegado() {
     std::printf("highest resident memory: %.1f MB\n", mayor);
 }
 
+// Minor page faults of each command after the first on a pasted text of ten million characters,
+// encoding and decoding in turn: memory the allocator gave back to the kernel and takes again.
+void medirFallos() {
+    Ventana v;
+    QApplication::clipboard()->setText(mensaje(kTamanoPegado));
+    v.text1->setExactText(QString());
+    v.text1->setFocus();
+    QTest::keyClick(v.text1, Qt::Key_V, Qt::ControlModifier);
+    mostrar(v.form, *v.text1);
+    const auto fallos = [] {
+        rusage uso{};
+        getrusage(RUSAGE_SELF, &uso);
+        return uso.ru_minflt;
+    };
+    constexpr int kComandos = 6;
+    std::printf("minor page faults of each command on a pasted text of %s characters\n",
+                conComas(kTamanoPegado).c_str());
+    for (int i = 0; i < kComandos; ++i) {
+        const long antes = fallos();
+        v.comando(i % 2 == 0 ? v.codificar : v.decodificar);
+        mostrar(v.form, *v.text1);
+        std::printf("%10s %8ld%s\n", i % 2 == 0 ? "encode" : "decode", fallos() - antes,
+                    i == 0 ? " (the first)" : "");
+        std::fflush(stdout);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
     bool memoria = false;
     bool rondasDePegado = false;
+    bool fallos = false;
     std::vector<char *> resto{argv[0]};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--memory") == 0) {
             memoria = true;
         } else if (std::strcmp(argv[i], "--paste-rounds") == 0) {
             rondasDePegado = true;
+        } else if (std::strcmp(argv[i], "--faults") == 0) {
+            fallos = true;
         } else {
             resto.push_back(argv[i]);
         }
@@ -433,6 +465,10 @@ int main(int argc, char **argv) {
     }
     if (rondasDePegado) {
         medirRondasDePegado();
+        return 0;
+    }
+    if (fallos) {
+        medirFallos();
         return 0;
     }
     Banco banco;
