@@ -175,6 +175,26 @@ interleaved::Run comandoSobre(Banco &b, QAction *accion, const QString &texto,
     };
 }
 
+// count commands on the given text pasted into the empty area (Ctrl+V, untimed), as a user brings
+// a text from another program.
+interleaved::Run comandoPegado(Banco &b, QAction *accion, const QString &texto) {
+    return [&b, accion, &texto](int count) {
+        QApplication::clipboard()->setText(texto);
+        b.v.text1->setFocus();
+        double total = 0;
+        for (int i = 0; i < count; ++i) {
+            b.v.text1->replaceExactText(QString());
+            QTest::keyClick(b.v.text1, Qt::Key_V, Qt::ControlModifier);
+            mostrar(b.v.form, *b.v.text1);
+            total += interleaved::seconds([&] {
+                b.v.comando(accion);
+                mostrar(b.v.form, *b.v.text1);
+            });
+        }
+        return total;
+    };
+}
+
 // count times the bare toolkit's own way of showing the result in place of the text.
 interleaved::Run desnudoSobre(Banco &b, const QString &antes, const QString &resultado) {
     return [&b, &antes, &resultado](int count) {
@@ -286,6 +306,21 @@ std::vector<interleaved::Pair> pares(Banco &b, std::vector<std::shared_ptr<Texto
             todos.push_back({"decode, edited text / bare setPlainText @ " + conComas(n),
                              comandoSobre(b, b.v.decodificar, t.cifrado, true),
                              desnudoSobre(b, t.cifrado, t.descifrado), 1.25});
+            todos.push_back({"encode, pasted text / bare setPlainText @ " + conComas(n),
+                             comandoPegado(b, b.v.codificar, t.claro),
+                             desnudoSobre(b, t.claro, t.cifrado), 1.1});
+            todos.push_back({"decode, pasted text / bare setPlainText @ " + conComas(n),
+                             comandoPegado(b, b.v.decodificar, t.cifrado),
+                             desnudoSobre(b, t.cifrado, t.descifrado), 1.1});
+            // The same letter with LF breaks, as programs other than Windows' copy it.
+            const Textos &lf = *textos.emplace_back(
+                textosDe(QString(t.claro).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
+            todos.push_back({"encode, pasted LF text / bare setPlainText @ " + conComas(n),
+                             comandoPegado(b, b.v.codificar, lf.claro),
+                             desnudoSobre(b, lf.claro, lf.cifrado), 1.1});
+            todos.push_back({"decode, pasted LF ciphertext / bare setPlainText @ " + conComas(n),
+                             comandoPegado(b, b.v.decodificar, lf.cifrado),
+                             desnudoSobre(b, lf.cifrado, lf.descifrado), 1.1});
         }
     }
     {

@@ -353,10 +353,17 @@ void ExactTextEdit::insertFromMimeData(const QMimeData *source) {
 
 void ExactTextEdit::typeExact(QStringView text) {
     QTextCursor cursor = textCursor();
+    // Text that takes the place of all of the area's own is all of it afterwards, exactly.
+    const bool replacesAll = !isShowingAside() && cursor.selectionStart() == 0 &&
+                             cursor.selectionEnd() == own_->characterCount() - 1;
     cursor.beginEditBlock();
     cursor.removeSelectedText();
     exact_text::insert(cursor, text);
     cursor.endEditBlock();
+    if (replacesAll) {
+        // After the edit, which forgot the text the area was filled with.
+        filled_ = text.toString();
+    }
     // The widget's own cursor stood where the text went in, so the insertion has moved it to
     // the end of the text.
     ensureCursorVisible();

@@ -45,10 +45,10 @@
 // text nor records it for undo, and only the blocks that are painted get a layout (showing a
 // filled document would make one for every block); the kept document drops its block layouts.
 // exactText() reads the document's raw text once and looks up the format of each line break in
-// one search of the document's fragments; after setExactText or replaceExactText, until the
-// text changes, it gives the text they were given without reading the document (and keeps that
-// string alive meanwhile). Typing a character costs what it costs in a QPlainTextEdit; nothing
-// here scans the text per keystroke.
+// one search of the document's fragments; after setExactText or replaceExactText, or a paste,
+// drop or typed text that took the place of the whole text, until the text changes, it gives the
+// text they were given without reading the document (and keeps that string alive meanwhile). Typing
+// a character costs what it costs in a QPlainTextEdit; nothing here scans the text per keystroke.
 #pragma once
 
 #include "toolkit/document_history.h"
@@ -155,6 +155,7 @@ private:
     qsizetype ownHeldBytes_ = 0;
     int ownBlocks_ = 1;
     // The text setExactText or replaceExactText last filled own_ with, shared with the caller's,
-    // until own_ changes or leaves: exactText() gives it without reading the document out.
+    // or that typeExact put in place of all of own_, until own_ changes or leaves: exactText()
+    // gives it without reading the document out.
     std::optional<QString> filled_;
 };
