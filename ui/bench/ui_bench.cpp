@@ -6,7 +6,8 @@
 // line of a million characters with no break opportunity against the same step on a line of
 // words, and the paste's growth from 250,000 to 2,000,000; and, with --memory, the resident
 // memory over a hundred commands; with --paste-rounds, over rounds of pasting, deleting and
-// encoding; with --faults, the page faults of commands on a pasted text of ten million
+// encoding; the window built and painted first against a bare window with a menu bar and a text
+// area; with --faults, the page faults of commands on a pasted text of ten million
 // characters. Runs under any Qt platform, offscreen included.
 #include "allocator/allocator.h"
 #include "bench_support/interleaved.h"
@@ -19,6 +20,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -284,6 +288,52 @@ interleaved::Run deshacer(Banco &b, const QString &texto) {
     };
 }
 
+// count starts of the window, from its construction to its first paint (the application already
+// running); its destruction is not timed.
+interleaved::Run arranqueVentana() {
+    return [](int count) {
+        double total = 0;
+        for (int i = 0; i < count; ++i) {
+            std::unique_ptr<Form1> form;
+            total += interleaved::seconds([&] {
+                DialogLog log;
+                form = std::make_unique<Form1>(std::make_unique<ScriptedDialogs>(log));
+                form->show();
+                static_cast<void>(QTest::qWaitForWindowExposed(form.get()));
+                form->repaint();
+            });
+        }
+        return total;
+    };
+}
+
+// The same for a bare window with a menu bar and a text area of the same font.
+interleaved::Run arranqueDesnudo(const QFont &fuente) {
+    return [fuente](int count) {
+        double total = 0;
+        for (int i = 0; i < count; ++i) {
+            std::unique_ptr<QMainWindow> ventana;
+            total += interleaved::seconds([&] {
+                ventana = std::make_unique<QMainWindow>();
+                QMenu *archivo = ventana->menuBar()->addMenu(QStringLiteral("&Archivo"));
+                archivo->addAction(QStringLiteral("&Codificar"));
+                archivo->addAction(QStringLiteral("C&errar"));
+                ventana->menuBar()
+                    ->addMenu(QStringLiteral("A&yuda"))
+                    ->addAction(QStringLiteral("&Ver Ayuda"));
+                auto *area = new QPlainTextEdit;
+                area->setFont(fuente);
+                ventana->setCentralWidget(area);
+                ventana->resize(673, 426);
+                ventana->show();
+                static_cast<void>(QTest::qWaitForWindowExposed(ventana.get()));
+                ventana->repaint();
+            });
+        }
+        return total;
+    };
+}
+
 std::string conComas(int n) {
     std::string digits = std::to_string(n);
     for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
@@ -294,6 +344,8 @@ std::string conComas(int n) {
 
 std::vector<interleaved::Pair> pares(Banco &b, std::vector<std::shared_ptr<Textos>> &textos) {
     std::vector<interleaved::Pair> todos;
+    todos.push_back({"window built to first paint / bare window", arranqueVentana(),
+                     arranqueDesnudo(b.v.text1->font()), 1.05});
     for (int n : kTamanos) {
         const Textos &t = *textos.emplace_back(textosDe(mensaje(n)));
         todos.push_back({"encode command / bare setPlainText @ " + conComas(n),
