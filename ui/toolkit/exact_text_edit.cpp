@@ -352,6 +352,10 @@ void ExactTextEdit::insertFromMimeData(const QMimeData *source) {
 }
 
 void ExactTextEdit::typeExact(QStringView text) {
+    typeExact(text.toString());
+}
+
+void ExactTextEdit::typeExact(const QString &text) {
     QTextCursor cursor = textCursor();
     // Text that takes the place of all of the area's own is all of it afterwards, exactly.
     const bool replacesAll = !isShowingAside() && cursor.selectionStart() == 0 &&
@@ -362,7 +366,7 @@ void ExactTextEdit::typeExact(QStringView text) {
     cursor.endEditBlock();
     if (replacesAll) {
         // After the edit, which forgot the text the area was filled with.
-        filled_ = text.toString();
+        filled_ = text;
     }
     // The widget's own cursor stood where the text went in, so the insertion has moved it to
     // the end of the text.

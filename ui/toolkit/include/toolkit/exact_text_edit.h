@@ -116,8 +116,10 @@ protected:
 
 private:
     // Inserts text at the widget's cursor, replacing its selection, as one undo step, and keeps
-    // the cursor in view.
+    // the cursor in view. Given as a QString, the text is shared, not copied, when it takes the
+    // place of the whole text (filled_).
     void typeExact(QStringView text);
+    void typeExact(const QString &text);
     // Keeps the cursor's insertion format free of break marks, so that text reaching the
     // document past this class never marks its breaks as another kind.
     void clearInheritedBreakMark();
