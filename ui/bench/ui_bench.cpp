@@ -350,14 +350,14 @@ std::vector<interleaved::Pair> pares(Banco &b, std::vector<std::shared_ptr<Texto
         const Textos &t = *textos.emplace_back(textosDe(mensaje(n)));
         todos.push_back({"encode command / bare setPlainText @ " + conComas(n),
                          comandoSobre(b, b.v.codificar, t.claro),
-                         desnudoSobre(b, t.claro, t.cifrado), 1.25});
+                         desnudoSobre(b, t.claro, t.cifrado), 1.1});
         todos.push_back({"decode command / bare setPlainText @ " + conComas(n),
                          comandoSobre(b, b.v.decodificar, t.cifrado),
-                         desnudoSobre(b, t.cifrado, t.descifrado), 1.25});
+                         desnudoSobre(b, t.cifrado, t.descifrado), 1.1});
         if (n >= kTamanoEditado) {
             todos.push_back({"decode, edited text / bare setPlainText @ " + conComas(n),
                              comandoSobre(b, b.v.decodificar, t.cifrado, true),
-                             desnudoSobre(b, t.cifrado, t.descifrado), 1.25});
+                             desnudoSobre(b, t.cifrado, t.descifrado), 1.1});
             todos.push_back({"encode, pasted text / bare setPlainText @ " + conComas(n),
                              comandoPegado(b, b.v.codificar, t.claro),
                              desnudoSobre(b, t.claro, t.cifrado), 1.1});
