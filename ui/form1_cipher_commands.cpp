@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Form1, part two: its cipher commands, Codificar and Decodificar, and the key prompt they share.
+#include "allocator/allocator.h"
 #include "cipher/cipher.h"
 #include "toolkit/block_list_model.h"
 #include "toolkit/code_points.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QTextDocument>
 
 namespace {
 
@@ -35,6 +37,14 @@ const QString kWrongLengthMessage =
 const QString kOutsideTheRuleMessage = QStringLiteral(
     "La clave debe contener los números del 1 al 6, sin repetir ninguno. Verifíquela");
 
+// Before a command on the area's text: the memory it allocates for a moment stays in the process
+// for the next command on a text as long. The document's length counts a CR LF as one, near
+// enough for the allocator's estimate.
+void keepFreedMemoryForACommandOn(const ExactTextEdit &area) {
+    allocator::keepFreedMemoryForACommandOn(
+        static_cast<std::size_t>(area.document()->characterCount()));
+}
+
 } // namespace
 
 std::optional<std::u32string> Form1::askKey(const QString &prompt) {
@@ -60,6 +70,7 @@ void Form1::codificarClick() {
         return;
     }
     const BusyCursor busy;
+    keepFreedMemoryForACommandOn(*Text1);
     cipher::Codificacion result =
         cipher::codificarTexto(code_points::fromQString(Text1->exactText()), *key);
     List1Model->setBlocks(std::move(result.bloques));
@@ -73,6 +84,7 @@ void Form1::decodificarClick() {
         return;
     }
     const BusyCursor busy;
+    keepFreedMemoryForACommandOn(*Text1);
     cipher::Decodificacion result =
         cipher::decodificarTexto(code_points::fromQString(Text1->exactText()), *key);
     List1Model->setBlocks(std::move(result.bloques));

@@ -16,6 +16,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace cipher {
@@ -176,6 +177,19 @@ std::vector<interleaved::Pair> pairs() {
                        repeat([cifrado] { return decodificarTexto(*cifrado, kClave); }),
                        repeat([cifrado] { return decodingDataMovement(*cifrado); }), 1.5});
     }
+    // Throughput kept at ten million: one encoding of 10,000,000 characters against five of
+    // 2,000,000, with the allocator's keep limit raised for the larger, as the window raises it
+    // before such a command (when the pairs are made, before any is timed).
+    allocator::keepFreedMemoryForACommandOn(kTamanoGrande);
+    const Texto *grande = &textoDe(kTamanoGrande);
+    const Texto *quinto = &textoDe(kTamanoGrande / 5);
+    all.push_back({"encode @ " + size(kTamanoGrande) + " / 5 x @ " + size(kTamanoGrande / 5),
+                   repeat([grande] { return codificarTexto(*grande, kClave); }),
+                   [quinto](int count) {
+                       return repeat([quinto] { return codificarTexto(*quinto, kClave); })(count *
+                                                                                           5);
+                   },
+                   1.25});
     // The layout in one pass against the insertion into the middle that defines it, which
     // moves about 0.75 n^2 / 6 characters: encoding must stay at least a hundred times faster.
     const Texto *texto = &textoDe(kTamanoIndice16);
@@ -194,6 +208,27 @@ std::vector<interleaved::Pair> pairs() {
     return all;
 }
 
+// Minor page faults of one encoding of ten million characters after the first: memory that the
+// allocator gave back to the kernel and takes again.
+void printFaults() {
+    const Texto &grande = textoDe(kTamanoGrande);
+    // As the window does before a command on this text.
+    allocator::keepFreedMemoryForACommandOn(grande.size());
+    const auto faults = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_minflt;
+    };
+    benchmark::DoNotOptimize(codificarTexto(grande, kClave).texto.data());
+    constexpr int kVeces = 5;
+    const long before = faults();
+    for (int i = 0; i < kVeces; ++i) {
+        benchmark::DoNotOptimize(codificarTexto(grande, kClave).texto.data());
+    }
+    std::printf("minor page faults per encoding @ %s after the first: %ld (goal < 5,000)\n",
+                size(kTamanoGrande).c_str(), (faults() - before) / kVeces);
+}
+
 } // namespace
 } // namespace cipher
 
@@ -206,5 +241,6 @@ int main(int argc, char **argv) {
     }
     // Missed goals are reported, not turned into a failing exit: the times depend on the machine.
     interleaved::run(cipher::pairs(), options);
+    cipher::printFaults();
     return 0;
 }

@@ -2,9 +2,13 @@
 // The window's cost for whole encode and decode commands, from the key's acceptance to the final
 // state (text, lists, layout and paint of what shows), each against the toolkit's own cost of
 // setting and laying out the same result in a bare QPlainTextEdit; one keystroke into a large
-// ciphertext against the same keystroke in the bare editor; and, with --memory, the resident
+// ciphertext against the same keystroke in the bare editor; a paste, a command and Ctrl+Z on one
+// line of a million characters with no break opportunity against the same step on a line of
+// words, and the paste's growth from 250,000 to 2,000,000; and, with --memory, the resident
 // memory over a hundred commands; with --paste-rounds, over rounds of pasting, deleting and
-// encoding. Runs under any Qt platform, offscreen included.
+// encoding; the window built and painted first against a bare window with a menu bar and a text
+// area; with --faults, the page faults of commands on a pasted text of ten million
+// characters. Runs under any Qt platform, offscreen included.
 #include "allocator/allocator.h"
 #include "bench_support/interleaved.h"
 #include "cipher/cipher.h"
@@ -16,6 +20,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -25,6 +32,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -37,6 +45,10 @@ constexpr int kTamanoMemoria = 2'000'000;
 constexpr int kComandosMemoria = 100;
 constexpr int kTamanoPegado = 10'000'000;
 constexpr int kRondasPegado = 16;
+// One line without a break: its length, and the shortest of the lengths its growth is timed from.
+constexpr int kTamanoLinea = 1'000'000;
+constexpr int kTamanoLineaCorta = 250'000;
+constexpr int kCrecimientoLinea = 8;
 const QString kClave = QStringLiteral("362514");
 
 // A letter as people write one: words, punctuation, accents and a CR LF every line or so.
@@ -61,6 +73,25 @@ QString mensaje(int longitud) {
         }
     }
     t.truncate(longitud);
+    return t;
+}
+
+// One line of words and spaces, no break: the letter above with its line breaks turned into spaces.
+QString lineaDePalabras(int longitud) {
+    QString t = mensaje(longitud);
+    t.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return t;
+}
+
+// One line with no break opportunity at all: hex digits, as a key or a digest is pasted.
+QString lineaSinCortes(int longitud) {
+    std::mt19937 rng(20261225);
+    std::uniform_int_distribution<int> cifra(0, 15);
+    const QString cifras = QStringLiteral("0123456789abcdef");
+    QString t(longitud, Qt::Uninitialized);
+    for (QChar &c : t) {
+        c = cifras[cifra(rng)];
+    }
     return t;
 }
 
@@ -113,9 +144,9 @@ struct Textos {
     QString claro, cifrado, descifrado;
 };
 
-std::shared_ptr<Textos> textosDe(int longitud) {
+std::shared_ptr<Textos> textosDe(QString claro) {
     auto t = std::make_shared<Textos>();
-    t->claro = mensaje(longitud);
+    t->claro = std::move(claro);
     const std::u32string clave = kClave.toStdU32String();
     t->cifrado =
         QString::fromStdU32String(cipher::codificarTexto(t->claro.toStdU32String(), clave).texto);
@@ -138,6 +169,26 @@ interleaved::Run comandoSobre(Banco &b, QAction *accion, const QString &texto,
                 QTest::keyClick(b.v.text1, Qt::Key_A);
                 QTest::keyClick(b.v.text1, Qt::Key_Backspace);
             }
+            mostrar(b.v.form, *b.v.text1);
+            total += interleaved::seconds([&] {
+                b.v.comando(accion);
+                mostrar(b.v.form, *b.v.text1);
+            });
+        }
+        return total;
+    };
+}
+
+// count commands on the given text pasted into the empty area (Ctrl+V, untimed), as a user brings
+// a text from another program.
+interleaved::Run comandoPegado(Banco &b, QAction *accion, const QString &texto) {
+    return [&b, accion, &texto](int count) {
+        QApplication::clipboard()->setText(texto);
+        b.v.text1->setFocus();
+        double total = 0;
+        for (int i = 0; i < count; ++i) {
+            b.v.text1->replaceExactText(QString());
+            QTest::keyClick(b.v.text1, Qt::Key_V, Qt::ControlModifier);
             mostrar(b.v.form, *b.v.text1);
             total += interleaved::seconds([&] {
                 b.v.comando(accion);
@@ -198,6 +249,91 @@ interleaved::Run teclas(Banco &b, QPlainTextEdit &area, int longitud, std::share
     };
 }
 
+// count pastes of the text into the empty area (Ctrl+V, with the text on the clipboard), each
+// with the processing and paint that follow; times repeats each paste that many times in a run.
+interleaved::Run pegado(Banco &b, const QString &texto, int veces = 1) {
+    return [&b, &texto, veces](int count) {
+        QApplication::clipboard()->setText(texto);
+        b.v.text1->setFocus();
+        double total = 0;
+        for (int i = 0; i < count * veces; ++i) {
+            b.v.text1->replaceExactText(QString());
+            mostrar(b.v.form, *b.v.text1);
+            total += interleaved::seconds([&] {
+                QTest::keyClick(b.v.text1, Qt::Key_V, Qt::ControlModifier);
+                mostrar(b.v.form, *b.v.text1);
+            });
+        }
+        return total;
+    };
+}
+
+// count times Ctrl+Z right after the encode command on the text: the text comes back, with its
+// layout made again.
+interleaved::Run deshacer(Banco &b, const QString &texto) {
+    return [&b, &texto](int count) {
+        b.v.text1->setFocus();
+        double total = 0;
+        for (int i = 0; i < count; ++i) {
+            b.v.text1->replaceExactText(texto);
+            mostrar(b.v.form, *b.v.text1);
+            b.v.comando(b.v.codificar);
+            mostrar(b.v.form, *b.v.text1);
+            total += interleaved::seconds([&] {
+                QTest::keyClick(b.v.text1, Qt::Key_Z, Qt::ControlModifier);
+                mostrar(b.v.form, *b.v.text1);
+            });
+        }
+        return total;
+    };
+}
+
+// count starts of the window, from its construction to its first paint (the application already
+// running); its destruction is not timed.
+interleaved::Run arranqueVentana() {
+    return [](int count) {
+        double total = 0;
+        for (int i = 0; i < count; ++i) {
+            std::unique_ptr<Form1> form;
+            total += interleaved::seconds([&] {
+                DialogLog log;
+                form = std::make_unique<Form1>(std::make_unique<ScriptedDialogs>(log));
+                form->show();
+                static_cast<void>(QTest::qWaitForWindowExposed(form.get()));
+                form->repaint();
+            });
+        }
+        return total;
+    };
+}
+
+// The same for a bare window with a menu bar and a text area of the same font.
+interleaved::Run arranqueDesnudo(const QFont &fuente) {
+    return [fuente](int count) {
+        double total = 0;
+        for (int i = 0; i < count; ++i) {
+            std::unique_ptr<QMainWindow> ventana;
+            total += interleaved::seconds([&] {
+                ventana = std::make_unique<QMainWindow>();
+                QMenu *archivo = ventana->menuBar()->addMenu(QStringLiteral("&Archivo"));
+                archivo->addAction(QStringLiteral("&Codificar"));
+                archivo->addAction(QStringLiteral("C&errar"));
+                ventana->menuBar()
+                    ->addMenu(QStringLiteral("A&yuda"))
+                    ->addAction(QStringLiteral("&Ver Ayuda"));
+                auto *area = new QPlainTextEdit;
+                area->setFont(fuente);
+                ventana->setCentralWidget(area);
+                ventana->resize(673, 426);
+                ventana->show();
+                static_cast<void>(QTest::qWaitForWindowExposed(ventana.get()));
+                ventana->repaint();
+            });
+        }
+        return total;
+    };
+}
+
 std::string conComas(int n) {
     std::string digits = std::to_string(n);
     for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
@@ -208,22 +344,67 @@ std::string conComas(int n) {
 
 std::vector<interleaved::Pair> pares(Banco &b, std::vector<std::shared_ptr<Textos>> &textos) {
     std::vector<interleaved::Pair> todos;
+    todos.push_back({"window built to first paint / bare window", arranqueVentana(),
+                     arranqueDesnudo(b.v.text1->font()), 1.05});
     for (int n : kTamanos) {
-        const Textos &t = *textos.emplace_back(textosDe(n));
+        const Textos &t = *textos.emplace_back(textosDe(mensaje(n)));
         todos.push_back({"encode command / bare setPlainText @ " + conComas(n),
                          comandoSobre(b, b.v.codificar, t.claro),
-                         desnudoSobre(b, t.claro, t.cifrado), 1.25});
+                         desnudoSobre(b, t.claro, t.cifrado), 1.1});
         todos.push_back({"decode command / bare setPlainText @ " + conComas(n),
                          comandoSobre(b, b.v.decodificar, t.cifrado),
-                         desnudoSobre(b, t.cifrado, t.descifrado), 1.25});
+                         desnudoSobre(b, t.cifrado, t.descifrado), 1.1});
         if (n >= kTamanoEditado) {
             todos.push_back({"decode, edited text / bare setPlainText @ " + conComas(n),
                              comandoSobre(b, b.v.decodificar, t.cifrado, true),
-                             desnudoSobre(b, t.cifrado, t.descifrado), 1.25});
+                             desnudoSobre(b, t.cifrado, t.descifrado), 1.1});
+            todos.push_back({"encode, pasted text / bare setPlainText @ " + conComas(n),
+                             comandoPegado(b, b.v.codificar, t.claro),
+                             desnudoSobre(b, t.claro, t.cifrado), 1.1});
+            todos.push_back({"decode, pasted text / bare setPlainText @ " + conComas(n),
+                             comandoPegado(b, b.v.decodificar, t.cifrado),
+                             desnudoSobre(b, t.cifrado, t.descifrado), 1.1});
+            // The same letter with LF breaks, as programs other than Windows' copy it.
+            const Textos &lf = *textos.emplace_back(
+                textosDe(QString(t.claro).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
+            todos.push_back({"encode, pasted LF text / bare setPlainText @ " + conComas(n),
+                             comandoPegado(b, b.v.codificar, lf.claro),
+                             desnudoSobre(b, lf.claro, lf.cifrado), 1.1});
+            todos.push_back({"decode, pasted LF ciphertext / bare setPlainText @ " + conComas(n),
+                             comandoPegado(b, b.v.decodificar, lf.cifrado),
+                             desnudoSobre(b, lf.cifrado, lf.descifrado), 1.1});
         }
     }
+    {
+        const std::string tamano = conComas(kTamanoLinea);
+        const Textos &palabras = *textos.emplace_back(textosDe(lineaDePalabras(kTamanoLinea)));
+        const QString &digitos = textos.emplace_back(textosDe(lineaSinCortes(kTamanoLinea)))->claro;
+        todos.push_back({"encode, one line of words / bare @ " + tamano,
+                         comandoSobre(b, b.v.codificar, palabras.claro),
+                         desnudoSobre(b, palabras.claro, palabras.cifrado), 1.1});
+        todos.push_back({"decode, one line of words / bare @ " + tamano,
+                         comandoSobre(b, b.v.decodificar, palabras.cifrado),
+                         desnudoSobre(b, palabras.cifrado, palabras.descifrado), 1.1});
+        todos.push_back({"paste, no break / line of words @ " + tamano, pegado(b, digitos),
+                         pegado(b, palabras.claro), 2.0});
+        todos.push_back({"encode, no break / line of words @ " + tamano,
+                         comandoSobre(b, b.v.codificar, digitos),
+                         comandoSobre(b, b.v.codificar, palabras.claro), 2.0});
+        todos.push_back({"Ctrl+Z, no break / line of words @ " + tamano, deshacer(b, digitos),
+                         deshacer(b, palabras.claro), 2.0});
+        const QString &largo =
+            textos.emplace_back(textosDe(lineaSinCortes(kTamanoLineaCorta * kCrecimientoLinea)))
+                ->claro;
+        const QString &corto =
+            textos.emplace_back(textosDe(lineaSinCortes(kTamanoLineaCorta)))->claro;
+        // Linear growth gives a ratio of 1 to eight pastes of an eighth of the text; 1.11 is a
+        // growth exponent of 1.05.
+        todos.push_back({"paste, no break @ " + conComas(kTamanoLineaCorta * kCrecimientoLinea) +
+                             " / 8 x @ " + conComas(kTamanoLineaCorta),
+                         pegado(b, largo), pegado(b, corto, kCrecimientoLinea), 1.11});
+    }
     for (int n : kTamanosTecla) {
-        auto t = textos.emplace_back(textosDe(n));
+        auto t = textos.emplace_back(textosDe(mensaje(n)));
         todos.push_back({"keystroke in a ciphertext / bare editor @ " + conComas(n),
                          teclas(b, *b.v.text1, n, t), teclas(b, *b.d.area, n, t), 1.1});
     }
@@ -312,17 +493,47 @@ void medirRondasDePegado() {
     std::printf("highest resident memory: %.1f MB\n", mayor);
 }
 
+// Minor page faults of each command after the first on a pasted text of ten million characters,
+// encoding and decoding in turn: memory the allocator gave back to the kernel and takes again.
+void medirFallos() {
+    Ventana v;
+    QApplication::clipboard()->setText(mensaje(kTamanoPegado));
+    v.text1->setExactText(QString());
+    v.text1->setFocus();
+    QTest::keyClick(v.text1, Qt::Key_V, Qt::ControlModifier);
+    mostrar(v.form, *v.text1);
+    const auto fallos = [] {
+        rusage uso{};
+        getrusage(RUSAGE_SELF, &uso);
+        return uso.ru_minflt;
+    };
+    constexpr int kComandos = 6;
+    std::printf("minor page faults of each command on a pasted text of %s characters\n",
+                conComas(kTamanoPegado).c_str());
+    for (int i = 0; i < kComandos; ++i) {
+        const long antes = fallos();
+        v.comando(i % 2 == 0 ? v.codificar : v.decodificar);
+        mostrar(v.form, *v.text1);
+        std::printf("%10s %8ld%s\n", i % 2 == 0 ? "encode" : "decode", fallos() - antes,
+                    i == 0 ? " (the first)" : "");
+        std::fflush(stdout);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
     bool memoria = false;
     bool rondasDePegado = false;
+    bool fallos = false;
     std::vector<char *> resto{argv[0]};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--memory") == 0) {
             memoria = true;
         } else if (std::strcmp(argv[i], "--paste-rounds") == 0) {
             rondasDePegado = true;
+        } else if (std::strcmp(argv[i], "--faults") == 0) {
+            fallos = true;
         } else {
             resto.push_back(argv[i]);
         }
@@ -341,6 +552,10 @@ int main(int argc, char **argv) {
     }
     if (rondasDePegado) {
         medirRondasDePegado();
+        return 0;
+    }
+    if (fallos) {
+        medirFallos();
         return 0;
     }
     Banco banco;

@@ -2,6 +2,7 @@
 #include "toolkit/exact_text_edit.h"
 
 #include "exact_text.h"
+#include "long_block_layout.h"
 #include "mime_text.h"
 #include "pending_texts.h"
 #include "shown_text_announcement.h"
@@ -11,7 +12,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QPlainTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -247,14 +247,14 @@ std::unique_ptr<QTextDocument> ExactTextEdit::newDocument() const {
         doc->setDocumentMargin(shown->documentMargin());
     }
     // The layout the base class needs, in place before the document is filled.
-    doc->setDocumentLayout(new QPlainTextDocumentLayout(doc.get()));
+    doc->setDocumentLayout(new LongBlockLayout(doc.get()));
     return doc;
 }
 
 void ExactTextEdit::dropLayouts(QTextDocument &kept) {
     // Replacing the layout deletes every block's QTextLayout with the old one; the new one makes
-    // none until the document is shown again.
-    kept.setDocumentLayout(new QPlainTextDocumentLayout(&kept));
+    // none until the document is shown again (a stock one would lay a long block out at once).
+    kept.setDocumentLayout(new LongBlockLayout(&kept));
 }
 
 DocumentHistory::Entry ExactTextEdit::leaveOwn() {
@@ -463,10 +463,7 @@ bool ExactTextEdit::landPending(QTextCursor &place, const OfferedText &offered, 
     if (offered.text.isEmpty()) {
         return false;
     }
-    place.beginEditBlock();
-    place.removeSelectedText();
-    exact_text::insert(place, offered.text);
-    place.endEditBlock();
+    insertExact(place, offered.text);
     if (dropped) {
         // As after any drop, the cursor stands after the dropped text.
         setTextCursor(place);
@@ -477,14 +474,30 @@ bool ExactTextEdit::landPending(QTextCursor &place, const OfferedText &offered, 
 }
 
 void ExactTextEdit::typeExact(QStringView text) {
+    typeExact(text.toString());
+}
+
+void ExactTextEdit::typeExact(const QString &text) {
     QTextCursor cursor = textCursor();
+    insertExact(cursor, text);
+    // The widget's own cursor stood where the text went in, so the insertion has moved it to
+    // the end of the text.
+    ensureCursorVisible();
+}
+
+void ExactTextEdit::insertExact(QTextCursor &cursor, const QString &text) {
+    // Text that takes the place of all of the area's own is all of it afterwards, exactly.
+    const bool replacesAll = cursor.document() == own_.get() && !isShowingAside() &&
+                             cursor.selectionStart() == 0 &&
+                             cursor.selectionEnd() == own_->characterCount() - 1;
     cursor.beginEditBlock();
     cursor.removeSelectedText();
     exact_text::insert(cursor, text);
     cursor.endEditBlock();
-    // The widget's own cursor stood where the text went in, so the insertion has moved it to
-    // the end of the text.
-    ensureCursorVisible();
+    if (replacesAll) {
+        // After the edit, which forgot the text the area was filled with.
+        filled_ = text;
+    }
 }
 
 void ExactTextEdit::clearInheritedBreakMark() {

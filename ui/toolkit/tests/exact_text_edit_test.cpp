@@ -83,6 +83,24 @@ TEST_P(RoundTrip, ReplaceExactTextReadsBackEveryCodeUnit) {
     EXPECT_EQ(edit.blockCount(), GetParam().lines);
 }
 
+// A paste in place of the whole text is given back as pasted, which the document holds too, until
+// the next edit, after which the document is read.
+TEST_P(RoundTrip, PasteInPlaceOfTheWholeTextReadsBackEveryCodeUnit) {
+    if (GetParam().text.isEmpty()) {
+        GTEST_SKIP() << "an empty clipboard offers no text to paste";
+    }
+    edit.setExactText(units(u"previous\rtext\n"));
+    QApplication::clipboard()->setText(GetParam().text);
+    sendKey(keys(), Qt::Key_A, Qt::ControlModifier);
+    sendKey(keys(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_SAME_TEXT(edit.exactText(), GetParam().text);
+    EXPECT_SAME_TEXT(edit.exactText(0, edit.document()->characterCount()), GetParam().text);
+    EXPECT_EQ(edit.blockCount(), GetParam().lines);
+    sendKey(keys(), Qt::Key_End, Qt::ControlModifier);
+    typeText(keys(), units(u"x"));
+    EXPECT_SAME_TEXT(edit.exactText(), GetParam().text + units(u"x"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     TrickyTexts, RoundTrip,
     testing::Values(

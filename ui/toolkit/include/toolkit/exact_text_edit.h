@@ -48,10 +48,10 @@
 // text nor records it for undo, and only the blocks that are painted get a layout (showing a
 // filled document would make one for every block); the kept document drops its block layouts.
 // exactText() reads the document's raw text once and looks up the format of each line break in
-// one search of the document's fragments; after setExactText or replaceExactText, until the
-// text changes, it gives the text they were given without reading the document (and keeps that
-// string alive meanwhile). Typing a character costs what it costs in a QPlainTextEdit; nothing
-// here scans the text per keystroke.
+// one search of the document's fragments; after setExactText or replaceExactText, or a paste,
+// drop or typed text that took the place of the whole text, until the text changes, it gives the
+// text they were given without reading the document (and keeps that string alive meanwhile). Typing
+// a character costs what it costs in a QPlainTextEdit; nothing here scans the text per keystroke.
 #pragma once
 
 #include "toolkit/document_history.h"
@@ -132,8 +132,13 @@ private:
     // why nothing was put in. Whether it went in.
     bool landPending(QTextCursor &place, const OfferedText &offered, bool dropped);
     // Inserts text at the widget's cursor, replacing its selection, as one undo step, and keeps
-    // the cursor in view.
+    // the cursor in view. Given as a QString, the text is shared, not copied, when it takes the
+    // place of the whole text (filled_).
     void typeExact(QStringView text);
+    void typeExact(const QString &text);
+    // Inserts text at the cursor, replacing its selection, as one undo step; text that takes the
+    // place of all of the shown own document is then kept as its text (filled_).
+    void insertExact(QTextCursor &cursor, const QString &text);
     // Keeps the cursor's insertion format free of break marks, so that text reaching the
     // document past this class never marks its breaks as another kind.
     void clearInheritedBreakMark();
@@ -176,7 +181,8 @@ private:
     qsizetype ownHeldBytes_ = 0;
     int ownBlocks_ = 1;
     // The text setExactText or replaceExactText last filled own_ with, shared with the caller's,
-    // until own_ changes or leaves: exactText() gives it without reading the document out.
+    // or that typeExact put in place of all of own_, until own_ changes or leaves: exactText()
+    // gives it without reading the document out.
     std::optional<QString> filled_;
     // Whether own_ was left to bound its history, once (DocumentHistory::Entry::continued).
     bool ownContinued_ = false;
