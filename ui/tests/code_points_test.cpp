@@ -8,7 +8,10 @@ namespace {
 TEST(CodePoints, RoundTripIsExact) {
     const std::u32string samples[] = {
         U"", U"Hola", std::u32string(U"\r\n\r\n\u2028\u2029\u00A0\t") + U'\0' + U"\uFDD0\uFDD1",
-        U"\U0001F469\u200D\U0001F4BB e\u0301 \u05E9\u05DC\u05D5\u05DD", U"\U0010FFFF\uFFFF"};
+        U"\U0001F469\u200D\U0001F4BB e\u0301 \u05E9\u05DC\u05D5\u05DD", U"\U0010FFFF\uFFFF",
+        // A ciphertext may start with U+FEFF, which Qt's UTF-32 decoding takes for a byte order
+        // mark and drops.
+        U"\uFEFFHola"};
     for (const auto &sample : samples) {
         EXPECT_EQ(code_points::fromQString(code_points::toQString(sample)), sample);
     }
