@@ -16,10 +16,13 @@
 # A relative SCRIPT path is taken from the calling directory. TIMEOUT defaults to 600 seconds.
 # Nothing is registered when ULBERA_BUILD_TESTS is off.
 #
-# Every test runs as on a machine with no login session, without XDG_RUNTIME_DIR, and with a
-# temporary folder of its own in the build (TMPDIR, test-tmp/<name>) that no other test or run on
-# the machine shares. A runtime folder that a test makes there and leaves behind fails the fixture
-# test test_folder_check, which runs after them all, also when only some tests are chosen.
+# Every test runs with folders of its own in the build, which no other test or run on the machine
+# shares: test-tmp/<name>/tmp as its temporary folder (TMPDIR), test-tmp/<name>/home as its home
+# (HOME, with the XDG base folders left to their defaults under it) and test-tmp/<name>/runtime as
+# its runtime folder (XDG_RUNTIME_DIR), and without the user's session bus. The fixture test
+# test_folder_check, which runs after them all, also when only some tests are chosen, fails when a
+# test left anything in its runtime folder, a runtime folder of Qt's (runtime-<user>) in its
+# temporary folder, or anything in the user's real home.
 include_guard(GLOBAL)
 
 if(ULBERA_BUILD_TESTS)
@@ -30,6 +33,7 @@ if(ULBERA_BUILD_TESTS)
         add_test(NAME test_folder_${mode}
                  COMMAND "${CMAKE_COMMAND}" -DFOLDER=${ULBERA_TEST_FOLDER}
                          -DNAMES=${ULBERA_TEST_NAMES} -DMODE=${mode}
+                         -DSKIP=${CMAKE_SOURCE_DIR}|${CMAKE_BINARY_DIR}
                          -P "${CMAKE_CURRENT_LIST_DIR}/UlberaTestFolder.cmake")
     endforeach()
     set_tests_properties(test_folder_setup PROPERTIES FIXTURES_SETUP test_folder)
@@ -82,10 +86,14 @@ function(ulbera_add_test name)
     endif()
 
     set_property(GLOBAL APPEND PROPERTY ulbera_test_names ${name})
-    list(APPEND environment "TMPDIR=${ULBERA_TEST_FOLDER}/${name}")
+    set(own "${ULBERA_TEST_FOLDER}/${name}")
+    list(APPEND environment "TMPDIR=${own}/tmp" "HOME=${own}/home" "XDG_RUNTIME_DIR=${own}/runtime")
+    set(unset_variables XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME
+                        DBUS_SESSION_BUS_ADDRESS)
+    list(TRANSFORM unset_variables APPEND "=unset:")
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "${environment}"
-        ENVIRONMENT_MODIFICATION "XDG_RUNTIME_DIR=unset:"
+        ENVIRONMENT_MODIFICATION "${unset_variables}"
         FIXTURES_REQUIRED test_folder
         TIMEOUT ${ARG_TIMEOUT})
 endfunction()

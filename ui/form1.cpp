@@ -4,7 +4,7 @@
 // form1_help_view.cpp.
 #include "ui/form1.h"
 
-#include "toolkit/block_list_model.h"
+#include "block_list_model.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/exact_text_edit.h"
 #include "toolkit/twips.h"

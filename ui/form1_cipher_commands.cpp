@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Form1, part two: its cipher commands, Codificar and Decodificar, and the key prompt they share.
 #include "allocator/allocator.h"
+#include "block_list_model.h"
 #include "cipher/cipher.h"
-#include "toolkit/block_list_model.h"
-#include "toolkit/code_points.h"
+#include "code_points.h"
 #include "toolkit/exact_text_edit.h"
 #include "ui/form1.h"
 

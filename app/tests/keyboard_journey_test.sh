@@ -17,8 +17,6 @@ source "$(dirname "$0")/../../support/x11/x11_session.sh"
 source "$(dirname "$0")/../../support/x11/atspi_session.sh"
 
 start_x_session
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$HOME" "$XDG_RUNTIME_DIR"
 # The test's own session bus and the accessibility bus, through which the menus are read and
 # the messages' texts.
 start_accessibility_bus

@@ -11,8 +11,6 @@ source "$(dirname "$0")/../../support/x11/x11_session.sh"
 source "$(dirname "$0")/../../support/x11/atspi_session.sh"
 
 start_x_session
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$HOME" "$XDG_RUNTIME_DIR"
 start_accessibility_bus
 start_program "$program"
 /usr/bin/python3 -B "$(dirname "$0")/screen_reader_test.py" "$@" || fail "the screen reader heard wrong"

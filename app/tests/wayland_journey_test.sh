@@ -15,8 +15,6 @@ program=$1
 source "$(dirname "$0")/../../support/x11/x11_session.sh"
 source "$(dirname "$0")/wayland_session.sh"
 
-export HOME="$work/home"
-mkdir -m 700 "$HOME"
 unset XDG_CURRENT_DESKTOP KDE_SESSION_VERSION
 start_wayland_session
 start_wayland_program "$program"

@@ -13,7 +13,8 @@
 # Defines:
 #   start_wayland_session       starts Xvfb and openbox (start_x_session), weston in them, and a
 #                               session bus with the accessibility bus on it; exports
-#                               WAYLAND_DISPLAY, XDG_RUNTIME_DIR and DBUS_SESSION_BUS_ADDRESS;
+#                               WAYLAND_DISPLAY (in x11_session.sh's XDG_RUNTIME_DIR) and
+#                               DBUS_SESSION_BUS_ADDRESS;
 #                               returns once weston takes clients and its window has the X focus
 #   start_wayland_program PROGRAM
 #                               starts PROGRAM on Wayland, its protocol log in $work/protocol.log
@@ -51,8 +52,6 @@ weston_window_shown() {
 
 start_wayland_session() {
     start_x_session 1400x1000
-    export XDG_RUNTIME_DIR="$work/runtime"
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
     # Nothing moves by itself: windows appear, take the focus and close at once, with no fade
     # during which keys would go astray, and the screen never dims or locks. The input method is
     # weston's own on-screen keyboard, which it starts by itself; through it the program's text

@@ -1,8 +1,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the tests that start the program in a real X server: sourced, not run.
 #
-# Sourcing it makes a work directory ($work, removed on exit), ends on exit every process whose id
-# is added to the pids array, and defines:
+# Sourcing it makes a work directory ($work, removed on exit), gives the test a home folder and a
+# runtime folder of its own in it ($work/home as HOME, $work/runtime as XDG_RUNTIME_DIR, the XDG
+# base folders left to their defaults under HOME), so that nothing the test starts writes in the
+# user's, ends on exit every process whose id is added to the pids array, and defines:
 #   fail MESSAGE...             prints the message and the program's log ($work/program.log), exits 1
 #   wait_for SECONDS COMMAND... retries the command every 0.1 s until it succeeds; 1 if it never did
 #   start_x_session [SIZE [DPI [PANEL]]]
@@ -22,6 +24,9 @@
 #                               once the key prompt "Clave" shows, types KEY into it and accepts
 #                               it, and returns once the prompt has closed
 work=$(mktemp -d)
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$HOME" "$XDG_RUNTIME_DIR"
+unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME
 pids=()
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done

@@ -2,9 +2,9 @@
 // A shown Form1 with its controls found by name, as the user sees them.
 #pragma once
 
+#include "block_list_model.h"
 #include "cipher_test_support/printers.h"
 #include "qt_printers.h"
-#include "toolkit/block_list_model.h"
 #include "toolkit/exact_text_edit.h"
 #include "ui/form1.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The interface font on a machine whose only fonts are those the package depends on: run with
 // FONTCONFIG_FILE naming tests/dependency_fonts.conf.
-#include "toolkit/application.h"
+#include "toolkit/interface_font.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -15,8 +15,3 @@
 // session bus it starts none (the program then runs without one), and a runtime folder that the
 // toolkit makes at start is removed.
 std::unique_ptr<QApplication> createApplication(int &argc, char **argv);
-
-// Where the toolkit's interface font stands in for a family or a generic name that the system
-// cannot give, and is of fixed pitch, replaces it with a proportional family of the same size, for
-// the menus, dialogs and every control that asks for no font of its own.
-void keepInterfaceFontProportional();

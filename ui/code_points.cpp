@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/code_points.h"
+#include "code_points.h"
 
 namespace code_points {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/block_list_model.h"
+#include "block_list_model.h"
 
-#include "toolkit/code_points.h"
+#include "code_points.h"
 
 namespace {
 
