@@ -61,6 +61,9 @@ ExactTextEdit::ExactTextEdit(QWidget *parent)
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this,
             &ExactTextEdit::clearInheritedBreakMark);
+    // Assistive technology hears each removal with the text removed (Qt reports spaces), and
+    // each change of the shown document as one replacement of the whole text.
+    watchTextChanges(*this);
     // The area's documents are its own, so that replacing one keeps it for undo.
     showOwn({newDocument(), 0, 0});
 }
@@ -220,7 +223,7 @@ void ExactTextEdit::showDocument(QTextDocument *shown, const QTextCursor &cursor
         return;
     }
     if (leaving != nullptr) {
-        announceShownTextReplaced(*this, *leaving, *shown);
+        announceShownTextReplaced(*this);
     }
     if (shown == own_.get()) {
         watchOwnDocument();
