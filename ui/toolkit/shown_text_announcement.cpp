@@ -60,8 +60,8 @@ public:
 
     void accessibilityActiveChanged(bool active) override {
         for (Watched &watched : areas_) {
-            watched.known = active && watched.area ? watched.area->document()->toRawText()
-                                                   : QString();
+            watched.known =
+                active && watched.area ? watched.area->document()->toRawText() : QString();
         }
     }
 
