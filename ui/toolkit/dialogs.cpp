@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/dialogs.h"
 
+#include "key_field_accessibility.h"
+
 #include <QEvent>
 #include <QInputDialog>
 #include <QInputMethodQueryEvent>
@@ -107,6 +109,8 @@ QString QtDialogs::askText(QWidget *parent, const QString &prompt, const QString
     if (auto *field = dialog.findChild<QLineEdit *>()) {
         field->setInputMethodHints(field->inputMethodHints() | kKeyFieldHints);
         field->installEventFilter(new KeyWithheldFromInputMethod(field));
+        // A screen reader reads back the key the field shows, as a sighted user sees it.
+        showAssistiveTechnologyWhatTheFieldShows(*field);
     }
     dialog.setOkButtonText(kOk);
     dialog.setCancelButtonText(kCancel);

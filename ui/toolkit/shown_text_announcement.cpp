@@ -84,8 +84,10 @@ private:
 
     void report(QAccessibleEvent *event) {
         const QAccessible::Event type = event->type();
-        if (type != QAccessible::TextInserted && type != QAccessible::TextRemoved &&
-            type != QAccessible::TextUpdated) {
+        const bool textChanged = type == QAccessible::TextInserted ||
+                                 type == QAccessible::TextRemoved ||
+                                 type == QAccessible::TextUpdated;
+        if (!textChanged && type != QAccessible::TextCaretMoved) {
             passReportOn(previous_, event);
             return;
         }
@@ -95,6 +97,12 @@ private:
             return;
         }
         if (found->held) {
+            // The cursor's moves too: a screen reader takes a caret moving in a control for the
+            // focus arriving there, and would then let the focus's own report pass unspoken.
+            return;
+        }
+        if (!textChanged) {
+            passReportOn(previous_, event);
             return;
         }
         qsizetype position = 0;
@@ -139,6 +147,8 @@ private:
         if (!known.isEmpty() || !shown.isEmpty()) {
             tell(*found->area, 0, known, shown);
         }
+        QAccessibleTextCursorEvent caret(found->area.data(), found->area->textCursor().position());
+        passReportOn(previous_, &caret);
     }
 
     // Qt's form of each: a pure insertion or removal, or both at one place.

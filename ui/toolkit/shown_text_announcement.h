@@ -29,10 +29,11 @@ void reportTextChangesExactly(QApplication &app);
 // reportTextChangesExactly.
 void watchTextChanges(QPlainTextEdit &area);
 
-// The watched area shows another document than before. Its reports are held until the
-// application has finished the step it is in, so that the filling of the new document is not
-// told piece by piece; then one report tells the text assistive technology knew removed and the
-// area's whole text inserted at the start, as Qt reports an edit that replaces the whole text
-// (line breaks as U+2029). Nothing is reported where both texts are empty, and nothing at all is
-// done while no assistive technology listens.
+// The watched area shows another document than before. Its reports of its text and of its
+// cursor are held until the application has finished the step it is in, so that the filling of
+// the new document is not told piece by piece; then one report tells the text assistive technology
+// knew removed and the area's whole text inserted at the start, as Qt reports an edit that replaces
+// the whole text (line breaks as U+2029), and one more where the cursor is. The text is not
+// reported where both texts are empty, and nothing at all is done while no assistive technology
+// listens.
 void announceShownTextReplaced(QPlainTextEdit &area);
