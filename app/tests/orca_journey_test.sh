@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Starts the built program in a real X server with its own session bus and accessibility bus, and
+# the Orca screen reader on them, and uses the program from the keyboard as an Orca user does,
+# checking what Orca says (orca_journey_test.py, which starts Orca and reads its debug log).
+#   orca_journey_test.sh PROGRAM
+set -euo pipefail
+program=$1
+source "$(dirname "$0")/../../support/x11/x11_session.sh"
+source "$(dirname "$0")/../../support/x11/atspi_session.sh"
+
+start_x_session
+# Orca keeps its settings and caches in the home folder, which is the test's own.
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$HOME" "$XDG_RUNTIME_DIR"
+start_accessibility_bus
+start_program "$program"
+/usr/bin/python3 -B "$(dirname "$0")/orca_journey_test.py" "$work/orca.log" ||
+    fail "Orca said something else"
