@@ -69,6 +69,22 @@ area_holds() {
     echo "ok: $1"
 }
 
+# The text-changed events the area sends to assistive technology, from the start on: applied to
+# the text it held then, they must give the text it holds after every step, menus and dialogs
+# opened and closed included (on Wayland each one's opening makes the input method leave the area
+# and come back).
+/usr/bin/python3 -B "$(dirname "$0")/../../support/x11/atspi.py" record-text Mensaje \
+    "$work/text-events" >"$work/recorder.log" 2>&1 &
+pids+=($!)
+wait_for 30 test -s "$work/text-events" ||
+    fail "the text area's events could not be listened to: $(cat "$work/recorder.log")"
+text_replayed() { # WHAT
+    /usr/bin/python3 -B "$(dirname "$0")/../../support/x11/atspi.py" text-replayed Mensaje \
+        "$work/text-events" >"$work/replay.log" 2>&1 ||
+        fail "$1: the text-changed events do not give the area's text: $(cat "$work/replay.log")"
+    echo "ok: $1: the text-changed events give the area's text"
+}
+
 # The key field's requests to the input method while the prompt was up: there must be some, each
 # content type must say sensitive data (0x80) and none of auto-completion, auto-correction and
 # auto-capitalisation (0x7), and the surrounding text must be empty each time.
@@ -114,10 +130,19 @@ xdotool type --delay 30 Hola
 xdotool key Return
 xdotool type --delay 30 mundo
 area_holds "typed" "$work/message"
+text_replayed "typed"
+# A menu opened and left: nothing changes, and nothing must be told.
+/usr/bin/python3 -B "$(dirname "$0")/../../support/x11/atspi.py" open-menu Archivo ||
+    fail "the menu Archivo did not open"
+xdotool key Escape Escape
+wait_for_focus "$main" "after the menu"
+text_replayed "a menu opened and left"
 run_command Codificar 362514
 area_holds "Codificar with 362514" "$work/ciphertext"
+text_replayed "Codificar"
 run_command Decodificar 362514
 area_holds "Decodificar with 362514" "$work/decoded"
+text_replayed "Decodificar"
 
 # paste_and_decode NAME KEY CIPHERTEXT MESSAGE: CIPHERTEXT and MESSAGE are printf formats.
 paste_and_decode() {
@@ -131,6 +156,11 @@ paste_and_decode() {
     area_holds "$1: pasted" "$work/offered"
     run_command Decodificar "$2"
     area_holds "$1: decoded" "$work/expected"
+    # D-Bus strings cannot hold U+0000, so neither the events nor the text on the bus can carry
+    # a text that holds one.
+    if ! grep -qaP '\x00' "$work/expected"; then
+        text_replayed "$1: decoded"
+    fi
 }
 
 # "a<U+FEFF>bcdef" encoded with 213456: its first block "a<U+FEFF>bcde" rearranged is

@@ -9,12 +9,21 @@ waits for does not come):
   choose-menu-item MENU ITEM  opens the menu bar's menu whose caption is MENU with its access key,
                               moves down it until the item whose caption is ITEM is the one
                               chosen, and presses Return; prints the keys it pressed
+  open-menu MENU              opens the menu bar's menu whose caption is MENU with its access key,
+                              and returns once it shows
   choose-context-menu-item ITEM X Y
                               opens the context menu with the pointer's right button at X, Y on
                               the screen, moves down it until the item whose caption is ITEM is
                               the one chosen, and presses Return; prints the keys it pressed
   dialog-text TITLE           waits for a dialog or alert whose title is TITLE to show, and prints
                               the text of its labels, one a line
+  record-text NAME FILE       writes the text that the text object NAME holds to FILE, then each
+                              of its text-changed events as it comes, one JSON line each, until
+                              it is ended
+  text-replayed NAME FILE     fails unless the events recorded in FILE, applied to the text
+                              recorded first, give the text NAME holds now (waiting a moment for
+                              events still on their way), and unless each deletion carried the
+                              text it removed
   text-replays NAME COMMAND...
                               runs the command while listening to the text-changed events of the
                               text object NAME, and fails unless those events, applied to the text
@@ -281,6 +290,58 @@ def text_replays(name, act):
     return None
 
 
+def text_object(name):
+    for application in applications():
+        found = find(application, pyatspi.ROLE_TEXT, name, need_showing=False)
+        if found:
+            return found
+    return None
+
+
+def record_text(name, path):
+    import json
+    import signal
+
+    area = wait_for(f"the text object '{name}'", lambda: text_object(name))
+    with open(path, "w", encoding="utf-8") as out:
+        def heard(event):
+            if event.type.startswith("object:text-changed") and event.source.name == name:
+                out.write(json.dumps([event.type, None, name, event.detail1, event.detail2,
+                                      str(event.any_data)]) + "\n")
+                out.flush()
+
+        pyatspi.Registry.registerEventListener(heard, "object:text-changed")
+        out.write(json.dumps(text_of(area)) + "\n")
+        out.flush()
+        ended = []
+        signal.signal(signal.SIGTERM, lambda *_: ended.append(True))
+        while not ended:
+            pump(0.1)
+
+
+def text_replayed(name, path):
+    import json
+
+    def mismatch():
+        with open(path, encoding="utf-8") as recorded:
+            lines = [json.loads(line) for line in recorded if line.strip()]
+        rebuilt, wrong = replay(lines[0], [tuple(line) for line in lines[1:]], name)
+        if wrong:
+            return f"the text-changed events tell of text that is not there: {wrong}"
+        now = text_of(text_object(name))
+        if rebuilt != now:
+            return (f"the events give {rebuilt[-60:]!r}, '{name}' holds {now[-60:]!r} "
+                    f"(the last events: {lines[-4:]})")
+        return None
+
+    deadline = time.monotonic() + 5
+    while True:
+        found = mismatch()
+        if found is None or time.monotonic() >= deadline:
+            return found
+        pump(0.2)
+
+
 def menu_items(popup):
     return [child for child in children(popup) if child.getRole() == pyatspi.ROLE_MENU_ITEM]
 
@@ -446,6 +507,14 @@ def main(arguments):
         print(" ".join(choose_menu_item(*rest)))
     elif command == "choose-context-menu-item" and len(rest) == 3:
         print(" ".join(choose_context_menu_item(*rest)))
+    elif command == "open-menu" and len(rest) == 1:
+        open_menu(rest[0])
+    elif command == "record-text" and len(rest) == 2:
+        record_text(*rest)
+    elif command == "text-replayed" and len(rest) == 2:
+        failure = text_replayed(*rest)
+        if failure:
+            raise Failure(failure)
     elif command == "text-replays" and len(rest) >= 2:
         failure = text_replays(rest[0], lambda: subprocess.run(rest[1:], check=True))
         if failure:
