@@ -36,12 +36,16 @@ class Orca:
 
     def __init__(self, log_path):
         self.said = []
+        self.lines = []
         self.log = open(log_path, "w", encoding="utf-8")
         master, slave = pty.openpty()
         self.process = subprocess.Popen(
             ["orca", "--debug-file", "/dev/stdout"], stdin=subprocess.DEVNULL, stdout=slave,
             stderr=subprocess.STDOUT, env={**os.environ, "GSETTINGS_BACKEND": "memory"})
         os.close(slave)
+        # For the shell script, which ends Orca if this script is ended before it could.
+        with open(log_path + ".pid", "w", encoding="ascii") as pid:
+            pid.write(f"{self.process.pid}\n")
         self.master = master
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
@@ -60,6 +64,7 @@ class Orca:
             for line in lines:
                 text = line.decode("utf-8", "replace").rstrip("\r")
                 self.log.write(text + "\n")
+                self.lines.append(text)
                 marker = "SPEECH OUTPUT: '"
                 if marker in text:
                     # The phrase, without the voice settings Orca writes after it.
@@ -75,6 +80,10 @@ class Orca:
         deadline = time.monotonic() + timeout
         wanted = phrase.strip().rstrip(".")
         while time.monotonic() < deadline:
+            if self.process.poll() is not None:
+                # Orca also ends at once where another Orca of the same user runs.
+                raise atspi.Failure(f"{what}: Orca ended with status {self.process.returncode}; "
+                                    f"the end of its log: {self.lines[-5:]}")
             if any(said.rstrip(".") == wanted for said in self.said[since:]):
                 print(f"ok: {what}: Orca says {phrase!r}")
                 return
