@@ -15,6 +15,6 @@ export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$HOME" "$XDG_RUNTIME_DIR"
 start_accessibility_bus
 start_program "$program"
-trap 'kill "$(cat "$work/orca.log.pid" 2>/dev/null)" 2>/dev/null; cleanup' EXIT
+trap 'kill "$(cat "$work/orca.log.pid" 2>/dev/null)" 2>/dev/null || true; cleanup' EXIT
 /usr/bin/python3 -B "$(dirname "$0")/orca_journey_test.py" "$work/orca.log" ||
     fail "Orca said something else"
