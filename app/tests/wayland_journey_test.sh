@@ -85,6 +85,15 @@ text_replayed() { # WHAT
     echo "ok: $1: the text-changed events give the area's text"
 }
 
+# A menu opened and left: nothing changes, and nothing must be told.
+menu_opened_and_left() { # WHAT
+    /usr/bin/python3 -B "$(dirname "$0")/../../support/x11/atspi.py" open-menu Archivo ||
+        fail "$1: the menu Archivo did not open"
+    xdotool key Escape Escape
+    wait_for_focus "$main" "$1: after the menu"
+    text_replayed "$1"
+}
+
 # The key field's requests to the input method while the prompt was up: there must be some, each
 # content type must say sensitive data (0x80) and none of auto-completion, auto-correction and
 # auto-capitalisation (0x7), and the surrounding text must be empty each time.
@@ -123,6 +132,7 @@ run_command() {
 # "Hola" CR LF "mundo", padded to the blocks "Hola\r\n" and "mundo ". The key 362514 takes
 # characters 3, 6, 2, 5, 1, 4 of each: "l\no\rHa" and "n uomd". Interleaved, the front half of the
 # first, the second whole, then the back half of the first.
+menu_opened_and_left "a menu opened and left on the empty area"
 printf 'Hola\r\nmundo' >"$work/message"
 printf 'l\non uomd\rHa' >"$work/ciphertext"
 printf 'Hola\r\nmundo ' >"$work/decoded"
@@ -131,12 +141,7 @@ xdotool key Return
 xdotool type --delay 30 mundo
 area_holds "typed" "$work/message"
 text_replayed "typed"
-# A menu opened and left: nothing changes, and nothing must be told.
-/usr/bin/python3 -B "$(dirname "$0")/../../support/x11/atspi.py" open-menu Archivo ||
-    fail "the menu Archivo did not open"
-xdotool key Escape Escape
-wait_for_focus "$main" "after the menu"
-text_replayed "a menu opened and left"
+menu_opened_and_left "a menu opened and left"
 run_command Codificar 362514
 area_holds "Codificar with 362514" "$work/ciphertext"
 text_replayed "Codificar"
