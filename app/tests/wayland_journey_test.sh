@@ -2,10 +2,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Uses the built program on a Wayland compositor (weston) as a person does, from the keyboard:
 # a message is typed, encoded with Codificar and decoded with Decodificar, the key typed into the
-# prompt each time; ciphertexts that start with U+FEFF or end with U+0000 are pasted from another
-# Wayland program (wl-copy) and decode exactly; Cerrar ends the program with status 0. After every
-# step the text area is copied out and read by another Wayland program (wl-paste), both as
-# text/plain;charset=utf-8 and as plain text/plain, which must each give its every character.
+# prompt each time, and a letter typed with a dead key; ciphertexts that start with U+FEFF or end
+# with U+0000 are pasted from another Wayland program (wl-copy) and decode exactly; Cerrar ends
+# the program with status 0. After every step the text area is copied out and read by another
+# Wayland program (wl-paste), both as text/plain;charset=utf-8 and as plain text/plain, which
+# must each give its every character, and the text-changed events it sent to assistive
+# technology since it started must give its text.
 # The key prompt's field must tell the input method that the key is sensitive and not to be
 # predicted, and never hand it the key as surrounding text: that is read from the program's own
 # protocol log. The program must start and run without a warning, with its app id.
@@ -148,6 +150,14 @@ text_replayed "Codificar"
 run_command Decodificar 362514
 area_holds "Decodificar with 362514" "$work/decoded"
 text_replayed "Decodificar"
+# A letter made with a dead key of the Spanish layout, at the end: weston takes the X server's
+# layout, which setxkbmap changes.
+setxkbmap es
+xdotool key --delay 100 ctrl+End dead_acute a
+setxkbmap us
+printf 'Hola\r\nmundo \xc3\xa1' >"$work/accented"
+area_holds "a letter with a dead key" "$work/accented"
+text_replayed "a letter with a dead key"
 
 # paste_and_decode NAME KEY CIPHERTEXT MESSAGE: CIPHERTEXT and MESSAGE are printf formats.
 paste_and_decode() {
