@@ -39,9 +39,14 @@ class Orca:
         self.lines = []
         self.log = open(log_path, "w", encoding="utf-8")
         master, slave = pty.openpty()
+        # Its settings in memory; and no speech server: the one Orca would start (through
+        # speech-dispatcher's spawn command, which SPEECHD_CMD replaces by one that does not
+        # exist) would outlive the test, and what Orca says is in its log either way.
+        environment = {**os.environ, "GSETTINGS_BACKEND": "memory",
+                       "SPEECHD_CMD": log_path + ".no-speech-server"}
         self.process = subprocess.Popen(
             ["orca", "--debug-file", "/dev/stdout"], stdin=subprocess.DEVNULL, stdout=slave,
-            stderr=subprocess.STDOUT, env={**os.environ, "GSETTINGS_BACKEND": "memory"})
+            stderr=subprocess.STDOUT, env=environment)
         os.close(slave)
         # For the shell script, which ends Orca if this script is ended before it could.
         with open(log_path + ".pid", "w", encoding="ascii") as pid:

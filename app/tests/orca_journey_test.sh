@@ -9,6 +9,10 @@ program=$1
 source "$(dirname "$0")/../../support/x11/x11_session.sh"
 source "$(dirname "$0")/../../support/x11/atspi_session.sh"
 
+# Orca starts only once for a user: another one running (a user's own screen reader, or this test
+# run twice at once) makes it end at once.
+! pgrep -u "$(id -u)" -x orca >/dev/null ||
+    fail "another Orca runs for this user, and Orca starts only once a user"
 start_x_session
 # Orca keeps its settings and caches in the home folder, which is the test's own.
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
