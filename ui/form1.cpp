@@ -8,6 +8,7 @@
 #include "toolkit/dialogs.h"
 #include "toolkit/exact_text_edit.h"
 #include "toolkit/twips.h"
+#include "ui/logo.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -19,12 +20,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-// The logo and the icon live in the ui library's resources, which a static library must register
-// itself.
-static void registerResources() {
-    Q_INIT_RESOURCE(ulbera);
-}
 
 namespace {
 
@@ -128,7 +123,6 @@ QMargins roundingAllowance(qreal devicePixelRatio) {
 Form1::Form1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     : QMainWindow(parent)
     , dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>(&refusalMessage)) {
-    registerResources();
     setObjectName(QStringLiteral("Form1"));
     setWindowIcon(applicationIcon());
     setWindowTitle(QStringLiteral("Zarvento :: Ulbera"));
@@ -176,7 +170,7 @@ void Form1::createControls() {
     Picture1 = new QLabel(client);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setGeometry(twips::toPixels(kPicture1AtStart, *this));
-    Picture1->setPixmap(QPixmap(QStringLiteral(":/ulbera/logo.jpg")));
+    Picture1->setPixmap(ulberaLogo(devicePixelRatioF()));
     Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Picture1->setBackgroundRole(QPalette::Window);
     Picture1->setForegroundRole(QPalette::WindowText);
@@ -275,7 +269,15 @@ void Form1::showEvent(QShowEvent *event) {
     QMainWindow::showEvent(event);
     if (QWindow *native = windowHandle()) {
         native->installEventFilter(this);
+        // The logo drawn for the screen the window is on, and again whenever it moves to another.
+        connect(native, &QWindow::screenChanged, this, &Form1::showLogoForTheScreen,
+                Qt::UniqueConnection);
     }
+    showLogoForTheScreen();
+}
+
+void Form1::showLogoForTheScreen() {
+    Picture1->setPixmap(ulberaLogo(devicePixelRatioF()));
 }
 
 bool Form1::eventFilter(QObject *watched, QEvent *event) {

@@ -5,14 +5,21 @@ run by screen_reader_test.sh, with the program already started on the bus.
   screen_reader_test.py CHECK...
 
 CHECKs:
-  text      every change of the text area's text (Codificar, Ctrl+Z, Ctrl+Y, Decodificar, Ver
-            Ayuda, Ocultar Ayuda and the Ctrl+Z after it) reaches the bus as text-changed events,
-            which, applied to the text a screen reader last knew, give the text the area holds
+  text      every change of the text area's text (typing, BackSpace, Ctrl+X, Ctrl+Z of each,
+            Codificar, Ctrl+Z, Ctrl+Y, Decodificar, Ver Ayuda, Ocultar Ayuda and the Ctrl+Z
+            after it, a letter made with a dead key of the Spanish layout) reaches the bus as
+            text-changed events, which, applied to the text a screen reader last knew, give the
+            text the area holds; each deletion carries the text it removed; after a command,
+            undo or redo across one and the help view, the last insertion is the area's whole
+            new text, from its first character
+  key       the key prompt's field reads back the key it shows as it is typed
   help      in the help view, the object that has the focus carries the help text
   focus     the focus goes straight to where it lands: to the logo after Ver Ayuda, to the
             prompt's field after Codificar, to the message's button after a refused key, and to
-            the text area when they close or a menu is left, passing through nothing else
-  lists     no block list is shown to assistive technology, before or after a command
+            the text area when they close or a menu is left, passing through nothing else; with
+            the menus opened by the keyboard and by the mouse
+  lists     nothing that is not on screen is on the bus (a closed menu and the text area's own
+            parts aside), and after Codificar no object, shown or not, holds the message
 """
 
 import os
@@ -54,32 +61,8 @@ def text_area():
     return atspi.find(window(), pyatspi.ROLE_TEXT, "Mensaje", need_showing=False)
 
 
-def plain(text):
-    # The Text interface gives line breaks as LF, the events as the paragraph separator.
-    return text.replace("\u2029", "\n")
-
-
-def text_of(area):
-    text = area.queryText()
-    return plain(text.getText(0, text.characterCount))
-
-
-def apply(known, events):
-    """The text a screen reader knows after the text-changed events, from the text it knew, and
-    the events that speak of text that is not there."""
-    wrong = []
-    for kind, role, name, start, length, data, *_ in events:
-        if not kind.startswith("object:text-changed") or name != "Mensaje":
-            continue
-        if kind.endswith(":insert"):
-            if start > len(known):
-                wrong.append(f"an insertion at {start} into {len(known)} characters")
-            known = known[:start] + plain(str(data)) + known[start:]
-        elif kind.endswith(":delete"):
-            if start + length > len(known):
-                wrong.append(f"a deletion of {length} at {start} from {len(known)} characters")
-            known = known[:start] + known[start + length:]
-    return known, wrong
+plain = atspi.plain
+text_of = atspi.text_of
 
 
 def focus_names(events):
@@ -93,10 +76,15 @@ def focus_names(events):
                     pyatspi.ROLE_MENU_BAR):
             continue
         # The prompt's field is named by the prompt's sentence, which differs by command.
-        went = f"{name} ({role_name})" if role != pyatspi.ROLE_PASSWORD_TEXT else f"({role_name})"
+        went = "key field" if is_key_field(role, name) else f"{name} ({role_name})"
         if not names or names[-1] != went:
             names.append(went)
     return names
+
+
+def is_key_field(role, name):
+    return role in (pyatspi.ROLE_TEXT, pyatspi.ROLE_PASSWORD_TEXT) and (name or "").startswith(
+        "Escriba la clave")
 
 
 class Journey:
@@ -120,8 +108,9 @@ class Journey:
         atspi.pump(0.3)
         self.listener.take()
 
-    def step(self, what, act, expected_text=None, focus=None):
-        """Does a step; checks what the text events rebuild, and where the focus went."""
+    def step(self, what, act, expected_text=None, focus=None, whole=False):
+        """Does a step; checks what the text events rebuild, and where the focus went; with
+        whole, that the last insertion is the area's whole text."""
         known = text_of(self.area)
         # Where a menu's key had to be pressed again, the focus is judged from the moment the
         # menu opened: what the presses that opened nothing did to it is the test's, not the
@@ -131,22 +120,33 @@ class Journey:
         act()
         atspi.on_menu_key_repeated = None
         if expected_text is not None:
-            atspi.wait_for(f"{what}: the text area to hold {expected_text!r}",
-                           lambda: text_of(self.area) == plain(expected_text))
+            try:
+                atspi.wait_for(f"{what}: the text area to hold {expected_text!r}",
+                               lambda: text_of(self.area) == plain(expected_text))
+            except atspi.Failure as failure:
+                raise atspi.Failure(f"{failure}; it holds {text_of(self.area)!r}") from None
         # Whatever follows the step on the bus has come once nothing more comes for a while.
         self.listener.settle()
         events = self.listener.take()
         if "text" in self.checks:
-            rebuilt, wrong = apply(known, events)
+            rebuilt, wrong = atspi.replay(known, events, "Mensaje")
             now = text_of(self.area)
             if wrong:
                 fail(f"{what}: the text-changed events tell of text that is not there: {wrong}")
             elif rebuilt != now:
-                changes = [e[:5] for e in events if e[0].startswith("object:text-changed")]
+                changes = [e[:6] for e in events if e[0].startswith("object:text-changed")]
                 fail(f"{what}: the text-changed events give {rebuilt[:60]!r}, the area holds "
                      f"{now[:60]!r} (events: {changes[:6]})")
             else:
                 print(f"ok: {what}: the text-changed events give the text")
+            if whole:
+                inserted = [plain(str(data)) for kind, _, name, _, _, data, *_ in events
+                            if kind == "object:text-changed:insert" and name == "Mensaje"]
+                if not inserted or inserted[-1] != now:
+                    fail(f"{what}: the last insertion is {inserted[-1:]!r}, not the whole text "
+                         f"{now!r}")
+                else:
+                    print(f"ok: {what}: the last insertion is the whole text")
         if "focus" in self.checks and focus is not None:
             went = focus_names(events[judged_from[-1]:])
             if went != focus:
@@ -155,16 +155,41 @@ class Journey:
                 print(f"ok: {what}: the focus went straight to {focus}")
         return events
 
-    def lists_hidden(self, when):
+    def nothing_hidden(self, when, message_parts=()):
+        """Nothing that is not on screen is on the bus, and no object, shown or not, holds any
+        of message_parts."""
         if "lists" not in self.checks:
             return
-        shown = [f"{accessible.name} ({', '.join(states(accessible))})"
-                 for accessible in atspi.descendants(window())
-                 if accessible.getRole() == pyatspi.ROLE_LIST and atspi.showing(accessible)]
-        if shown:
-            fail(f"{when}: block lists are shown to assistive technology: {shown}")
+        hidden, holding = [], []
+
+        def walk(accessible, inside_menu, inside_area, depth=0):
+            for child in atspi.children(accessible):
+                role = child.getRole()
+                in_menu = inside_menu or role in (pyatspi.ROLE_POPUP_MENU, pyatspi.ROLE_MENU)
+                in_area = inside_area or (role == pyatspi.ROLE_TEXT and child.name == "Mensaje")
+                said = [child.name or "", child.description or ""]
+                try:
+                    said.append(text_of(child))
+                except NotImplementedError:
+                    pass
+                for part in message_parts:
+                    if any(part in text for text in said):
+                        holding.append(f"{child.name!r} ({child.getRoleName()}) holds {part!r}")
+                if not atspi.showing(child) and not in_menu and not in_area:
+                    hidden.append(f"{child.name!r} ({child.getRoleName()})")
+                if depth < 12:
+                    walk(child, in_menu, in_area, depth + 1)
+
+        walk(window(), False, False)
+        if hidden:
+            fail(f"{when}: objects that are not on screen are on the bus: {hidden}")
         else:
-            print(f"ok: {when}: no block list is shown")
+            print(f"ok: {when}: nothing that is not on screen is on the bus")
+        if message_parts:
+            if holding:
+                fail(f"{when}: the message is on the bus: {holding}")
+            else:
+                print(f"ok: {when}: no object holds the message")
 
     def help_where_the_focus_is(self):
         if "help" not in self.checks:
@@ -209,22 +234,42 @@ def dialog_shown(title):
                           capture_output=True).returncode == 0
 
 
-def answer_prompt(key):
-    """Types the key into the prompt that shows, and accepts it."""
+def key_field():
+    prompt = atspi.dialog("Clave")
+    if prompt is None:
+        return None
+    for accessible in atspi.descendants(prompt):
+        if is_key_field(accessible.getRole(), accessible.name):
+            return accessible
+    return None
+
+
+def answer_prompt(key, checks=()):
+    """Types the key into the prompt that shows, and accepts it; with the check "key", checks
+    that the field reads back what it shows."""
     atspi.wait_for("the key prompt 'Clave'", lambda: dialog_shown("Clave"))
-    prompt = atspi.wait_for("the key prompt's field on the bus",
-                            lambda: atspi.find_anywhere(pyatspi.ROLE_PASSWORD_TEXT))
+    field = atspi.wait_for("the key prompt's field on the bus", key_field)
     atspi.wait_for("the prompt's field to have the focus",
-                   lambda: atspi.states(prompt).contains(pyatspi.STATE_FOCUSED))
+                   lambda: atspi.states(field).contains(pyatspi.STATE_FOCUSED))
     type_text(key)
+    if "key" in checks:
+        try:
+            atspi.wait_for(f"the key field to read {key!r}", lambda: text_of(field) == key,
+                           timeout=5)
+            print("ok: the key field reads back the key it shows")
+        except atspi.Failure:
+            fail(f"the key field reads {text_of(field)!r} while it shows {key!r}")
     subprocess.run(["xdotool", "key", "Return"], check=True)
     atspi.wait_for("the key prompt to close", lambda: not dialog_shown("Clave"))
 
 
-def command(item, key):
+def command(item, key, by_mouse=False):
     def act():
-        atspi.choose_menu_item("Archivo", item)
-        answer_prompt(key)
+        if by_mouse:
+            atspi.choose_menu_item_by_mouse("Archivo", item)
+        else:
+            atspi.choose_menu_item("Archivo", item)
+        answer_prompt(key, journey.checks)
     return act
 
 
@@ -248,30 +293,62 @@ def menu(name, item):
     return lambda: atspi.choose_menu_item(name, item)
 
 
+def mouse_menu(name, item):
+    return lambda: atspi.choose_menu_item_by_mouse(name, item)
+
+
+def dead_key_letter():
+    """Types "á" on the Spanish layout: the dead acute, then a."""
+    subprocess.run(["setxkbmap", "es"], check=True)
+    try:
+        subprocess.run(["xdotool", "key", "--delay", "100", "dead_acute", "a"], check=True)
+        atspi.wait_for("the letter made with the dead key",
+                       lambda: text_of(journey.area).endswith("á"), timeout=5)
+    finally:
+        subprocess.run(["setxkbmap", "us"], check=True)
+
+
 def main(checks):
     global journey
     journey = Journey(checks)
     mensaje = ["Mensaje (text)"]
-    journey.lists_hidden("at start")
+    journey.nothing_hidden("at start")
     journey.step("typing", lambda: type_text("Hola mundo"), "Hola mundo")
+    journey.step("Ctrl+Z of the typing", keys("ctrl+z"), "")
+    journey.step("Ctrl+Y of the typing", keys("ctrl+y"), "Hola mundo")
+    journey.step("BackSpace", keys("BackSpace"), "Hola mund")
+    journey.step("Ctrl+Z of BackSpace", keys("ctrl+z"), "Hola mundo")
+    journey.step("Ctrl+X of the whole text", keys("ctrl+a", "ctrl+x"), "")
+    journey.step("Ctrl+Z of Ctrl+X", keys("ctrl+z"), "Hola mundo")
     # Leaving a menu without a command: the focus back on the text area is announced.
     journey.step("a menu left with Escape", keys("alt+a", "Escape", "Escape"), "Hola mundo",
                  focus=mensaje)
     journey.step("a refused key", refused("Codificar", "12345"), "Hola mundo",
-                 focus=["(password text)", "Aceptar (push button)", *mensaje])
+                 focus=["key field", "Aceptar (push button)", *mensaje])
     journey.step("Codificar", command("Codificar", "362514"), "lmod n uo Ha",
-                 focus=["(password text)", *mensaje])
-    journey.lists_hidden("after Codificar")
-    journey.step("Ctrl+Z of Codificar", keys("ctrl+z"), "Hola mundo")
-    journey.step("Ctrl+Y of Codificar", keys("ctrl+y"), "lmod n uo Ha")
+                 focus=["key field", *mensaje], whole=True)
+    journey.nothing_hidden("after Codificar", ["Hola", "undo"])
+    journey.step("Ctrl+Z of Codificar", keys("ctrl+z"), "Hola mundo", whole=True)
+    journey.step("Ctrl+Y of Codificar", keys("ctrl+y"), "lmod n uo Ha", whole=True)
     journey.step("Decodificar", command("Decodificar", "362514"), "Hola mundo  ",
-                 focus=["(password text)", *mensaje])
-    journey.step("Ctrl+Z of Decodificar", keys("ctrl+z"), "lmod n uo Ha")
-    journey.step("Ver Ayuda", menu("Ayuda", "Ver Ayuda"), focus=["Logotipo de Ulbera (image)"])
+                 focus=["key field", *mensaje], whole=True)
+    journey.step("Ctrl+Z of Decodificar", keys("ctrl+z"), "lmod n uo Ha", whole=True)
+    journey.step("Ver Ayuda", menu("Ayuda", "Ver Ayuda"), focus=["Logotipo de Ulbera (image)"],
+                 whole=True)
     journey.help_where_the_focus_is()
+    journey.nothing_hidden("in the help view")
     journey.step("Ocultar Ayuda", menu("Ayuda", "Ocultar Ayuda"), "", focus=mensaje)
-    journey.step("Ctrl+Z after Ocultar Ayuda", keys("ctrl+z"), "lmod n uo Ha")
-    journey.lists_hidden("at the end")
+    journey.step("Ctrl+Z after Ocultar Ayuda", keys("ctrl+z"), "lmod n uo Ha", whole=True)
+    # The same with the mouse: Qt hands the focus back from a menu opened by a click for
+    # another reason than from one opened by a key.
+    journey.step("Decodificar by mouse", command("Decodificar", "362514", by_mouse=True),
+                 "Hola mundo  ", focus=["key field", *mensaje], whole=True)
+    journey.step("Ver Ayuda by mouse", mouse_menu("Ayuda", "Ver Ayuda"),
+                 focus=["Logotipo de Ulbera (image)"])
+    journey.step("Ocultar Ayuda by mouse", mouse_menu("Ayuda", "Ocultar Ayuda"), "",
+                 focus=mensaje)
+    journey.step("a letter with a dead key", dead_key_letter, "á")
+    journey.nothing_hidden("at the end")
     journey.listener.close()
     if failures:
         print(f"0 passed, 1 failed ({len(failures)} checks failed)")
@@ -282,7 +359,7 @@ def main(checks):
 
 if __name__ == "__main__":
     try:
-        sys.exit(main(set(sys.argv[1:]) or {"text", "help", "focus"}))
+        sys.exit(main(set(sys.argv[1:]) or {"text", "key", "help", "focus"}))
     except atspi.Failure as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
         sys.exit(1)

@@ -28,8 +28,11 @@ readonly rounds=16 lines=40000 width=100
 # - the most recent one, kept beyond the bound: 8 bytes a character (about 6 measured), 31 MiB;
 # - memory freed but kept by the process: the allocator keeps up to 64 MiB of it
 #   (support/allocator), which also covers a paste's passing buffers (the bytes read, their
-#   decoding: 12 MB).
+#   decoding: 12 MB);
+# - what a screen reader is told, as the accessibility bus is up: the program keeps the text it
+#   last told it, 2 bytes a character, 8 MiB.
 readonly bound_mib=64 recent_mib=$((8 * lines * width / 1048576 + 1))
+readonly reader_mib=$((2 * lines * width / 1048576 + 1))
 readonly margin_mib=${UNDO_MEMORY_MARGIN_MIB:-64}
 # The ciphertext of "x" with the key 362514.
 readonly encoded='    x '
@@ -75,9 +78,9 @@ printf x >"$work/typed"
 printf %s "$encoded" >"$work/encoded"
 
 start_kb=$(status_kb VmRSS)
-limit_kb=$((start_kb + (bound_mib + recent_mib + margin_mib) * 1024))
+limit_kb=$((start_kb + (bound_mib + recent_mib + reader_mib + margin_mib) * 1024))
 echo "resident memory at the start: $start_kb kB; the limit: $limit_kb kB" \
-    "(+ $bound_mib + $recent_mib + $margin_mib MiB)"
+    "(+ $bound_mib + $recent_mib + $reader_mib + $margin_mib MiB)"
 for round in $(seq 1 $rounds); do
     offer "round $round"
     # Keys are handled as they come while a paste is on its way: the next ones wait for the text.
@@ -106,7 +109,12 @@ expect_area "$work/pasted" "two more Ctrl+Z"
 echo "ok: Ctrl+Z brought back the last pasted text, $(sha256sum <"$work/area" | cut -c 1-16)…," \
     "exactly"
 
-# Rounds of paste, Ctrl+A and Delete, all in the shown text's own history.
+# Rounds of paste, Ctrl+A and Delete, all in the shown text's own history. Its figure: the shown
+# document's own history up to the bound and one round more, before it is kept; the kept document
+# that holds the history before it, as much; each round a document given the text and emptied,
+# 24 MB (above); and, as before, the screen reader's copy and what the allocator keeps.
+readonly round_mib=24
+limit_kb=$((start_kb + (2 * (bound_mib + round_mib) + reader_mib + margin_mib) * 1024))
 xdotool windowactivate --sync "$wid" key ctrl+a Delete
 for round in $(seq 1 20); do
     offer "again $round"

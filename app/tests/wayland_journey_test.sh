@@ -2,10 +2,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Uses the built program on a Wayland compositor (weston) as a person does, from the keyboard:
 # a message is typed, encoded with Codificar and decoded with Decodificar, the key typed into the
-# prompt each time; ciphertexts that start with U+FEFF or end with U+0000 are pasted from another
-# Wayland program (wl-copy) and decode exactly; Cerrar ends the program with status 0. After every
-# step the text area is copied out and read by another Wayland program (wl-paste), both as
-# text/plain;charset=utf-8 and as plain text/plain, which must each give its every character.
+# prompt each time, and a letter typed with a dead key; ciphertexts that start with U+FEFF or end
+# with U+0000 are pasted from another Wayland program (wl-copy) and decode exactly; Cerrar ends
+# the program with status 0. After every step the text area is copied out and read by another
+# Wayland program (wl-paste), both as text/plain;charset=utf-8 and as plain text/plain, which
+# must each give its every character, and the text-changed events it sent to assistive
+# technology since it started must give its text.
 # The key prompt's field must tell the input method that the key is sensitive and not to be
 # predicted, and never hand it the key as surrounding text: that is read from the program's own
 # protocol log. The program must start and run without a warning, with its app id.
@@ -67,6 +69,31 @@ area_holds() {
     echo "ok: $1"
 }
 
+# The text-changed events the area sends to assistive technology, from the start on: applied to
+# the text it held then, they must give the text it holds after every step, menus and dialogs
+# opened and closed included (on Wayland each one's opening makes the input method leave the area
+# and come back).
+/usr/bin/python3 -B "$(dirname "$0")/../../support/x11/atspi.py" record-text Mensaje \
+    "$work/text-events" >"$work/recorder.log" 2>&1 &
+pids+=($!)
+wait_for 30 test -s "$work/text-events" ||
+    fail "the text area's events could not be listened to: $(cat "$work/recorder.log")"
+text_replayed() { # WHAT
+    /usr/bin/python3 -B "$(dirname "$0")/../../support/x11/atspi.py" text-replayed Mensaje \
+        "$work/text-events" >"$work/replay.log" 2>&1 ||
+        fail "$1: the text-changed events do not give the area's text: $(cat "$work/replay.log")"
+    echo "ok: $1: the text-changed events give the area's text"
+}
+
+# A menu opened and left: nothing changes, and nothing must be told.
+menu_opened_and_left() { # WHAT
+    /usr/bin/python3 -B "$(dirname "$0")/../../support/x11/atspi.py" open-menu Archivo ||
+        fail "$1: the menu Archivo did not open"
+    xdotool key Escape Escape
+    wait_for_focus "$main" "$1: after the menu"
+    text_replayed "$1"
+}
+
 # The key field's requests to the input method while the prompt was up: there must be some, each
 # content type must say sensitive data (0x80) and none of auto-completion, auto-correction and
 # auto-capitalisation (0x7), and the surrounding text must be empty each time.
@@ -105,6 +132,7 @@ run_command() {
 # "Hola" CR LF "mundo", padded to the blocks "Hola\r\n" and "mundo ". The key 362514 takes
 # characters 3, 6, 2, 5, 1, 4 of each: "l\no\rHa" and "n uomd". Interleaved, the front half of the
 # first, the second whole, then the back half of the first.
+menu_opened_and_left "a menu opened and left on the empty area"
 printf 'Hola\r\nmundo' >"$work/message"
 printf 'l\non uomd\rHa' >"$work/ciphertext"
 printf 'Hola\r\nmundo ' >"$work/decoded"
@@ -112,10 +140,22 @@ xdotool type --delay 30 Hola
 xdotool key Return
 xdotool type --delay 30 mundo
 area_holds "typed" "$work/message"
+text_replayed "typed"
+menu_opened_and_left "a menu opened and left"
 run_command Codificar 362514
 area_holds "Codificar with 362514" "$work/ciphertext"
+text_replayed "Codificar"
 run_command Decodificar 362514
 area_holds "Decodificar with 362514" "$work/decoded"
+text_replayed "Decodificar"
+# A letter made with a dead key of the Spanish layout, at the end: weston takes the X server's
+# layout, which setxkbmap changes.
+setxkbmap es
+xdotool key --delay 100 ctrl+End dead_acute a
+setxkbmap us
+printf 'Hola\r\nmundo \xc3\xa1' >"$work/accented"
+area_holds "a letter with a dead key" "$work/accented"
+text_replayed "a letter with a dead key"
 
 # paste_and_decode NAME KEY CIPHERTEXT MESSAGE: CIPHERTEXT and MESSAGE are printf formats.
 paste_and_decode() {
@@ -129,6 +169,11 @@ paste_and_decode() {
     area_holds "$1: pasted" "$work/offered"
     run_command Decodificar "$2"
     area_holds "$1: decoded" "$work/expected"
+    # D-Bus strings cannot hold U+0000, so neither the events nor the text on the bus can carry
+    # a text that holds one.
+    if ! grep -qaP '\x00' "$work/expected"; then
+        text_replayed "$1: decoded"
+    fi
 }
 
 # "a<U+FEFF>bcdef" encoded with 213456: its first block "a<U+FEFF>bcde" rearranged is

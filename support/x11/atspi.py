@@ -9,6 +9,8 @@ waits for does not come):
   choose-menu-item MENU ITEM  opens the menu bar's menu whose caption is MENU with its access key,
                               moves down it until the item whose caption is ITEM is the one
                               chosen, and presses Return; prints the keys it pressed
+  open-menu MENU              opens the menu bar's menu whose caption is MENU with its access key,
+                              and returns once it shows
   choose-context-menu-item ITEM X Y
                               opens the context menu with the pointer's right button at X, Y on
                               the screen, moves down it until the item whose caption is ITEM is
@@ -21,6 +23,17 @@ waits for does not come):
                               area is "Mensaje"), as a screen reader reads it
   dialog-text TITLE           waits for a dialog or alert whose title is TITLE to show, and prints
                               the text of its labels, one a line
+  record-text NAME FILE       writes the text that the text object NAME holds to FILE, then each
+                              of its text-changed events as it comes, one JSON line each, until
+                              it is ended
+  text-replayed NAME FILE     fails unless the events recorded in FILE, applied to the text
+                              recorded first, give the text NAME holds now (waiting a moment for
+                              events still on their way), and unless each deletion carried the
+                              text it removed
+  text-replays NAME COMMAND...
+                              runs the command while listening to the text-changed events of the
+                              text object NAME, and fails unless those events, applied to the text
+                              it held before, give the text it holds once no more events come
 """
 
 import subprocess
@@ -186,6 +199,153 @@ def open_menu(menu):
             if attempt == 3:
                 raise
             print(f"atspi: the menu '{menu}' did not open; pressing {key} again", file=sys.stderr)
+
+
+def click_on(accessible):
+    """Clicks the pointer's left button on the middle of the object, as it lies on the screen."""
+    x, y, width, height = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    if width <= 0 or height <= 0:
+        raise Failure(f"'{accessible.name}' has no place on the screen")
+    # No --sync: it waits for the pointer to move, which it does not where it is already.
+    subprocess.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2),
+                    "click", "1"], check=True)
+
+
+def choose_menu_item_by_mouse(menu, item):
+    """Opens the menu bar's menu with a click on its caption and clicks the item by its caption."""
+    bar_item = wait_for(f"the menu '{menu}' in a menu bar", lambda: menu_bar_item(menu))
+    popup = popup_of(bar_item)
+    if popup is None:
+        raise Failure(f"the menu bar's item '{menu}' holds no menu")
+    # A click a moment after a dialog has closed may reach a window that is not active yet and
+    # open nothing; it is given again while no menu shows.
+    for attempt in range(4):
+        click_on(bar_item)
+        try:
+            wait_for(f"the menu '{menu}' to open", lambda: showing(popup), timeout=5)
+            break
+        except Failure:
+            if attempt == 3:
+                raise
+    chosen = [child for child in menu_items(popup) if caption(child) == item]
+    if not chosen:
+        raise Failure(f"the menu '{menu}' has no item '{item}'")
+    wait_for(f"the item '{item}' to show", lambda: showing(chosen[0]), timeout=5)
+    click_on(chosen[0])
+
+
+def plain(text):
+    """Text as the Text interface gives it: the events give line breaks as the paragraph
+    separator."""
+    return text.replace("\u2029", "\n")
+
+
+def text_of(accessible):
+    text = accessible.queryText()
+    return plain(text.getText(0, text.characterCount))
+
+
+def replay(known, events, name):
+    """The text a screen reader knows after the text-changed events of the object called name,
+    from the text it knew, and what the events told wrongly: a change where there is no text, or
+    a deletion that does not carry the text it removed."""
+    wrong = []
+    for kind, role, source, start, length, data, *_ in events:
+        if not kind.startswith("object:text-changed") or source != name:
+            continue
+        data = plain(str(data))
+        if kind.endswith(":insert"):
+            if start > len(known):
+                wrong.append(f"an insertion at {start} into {len(known)} characters")
+            known = known[:start] + data + known[start:]
+        elif kind.endswith(":delete"):
+            if start + length > len(known):
+                wrong.append(f"a deletion of {length} at {start} from {len(known)} characters")
+            elif data != known[start:start + length]:
+                wrong.append(f"a deletion of {known[start:start + length]!r} that says it removed "
+                             f"{data!r}")
+            known = known[:start] + known[start + length:]
+    return known, wrong
+
+
+def text_replays(name, act):
+    """Does act while listening, and the failure, if the text-changed events of the text object
+    called name do not give the text it holds afterwards; None if they do."""
+    def area():
+        for application in applications():
+            found = find(application, pyatspi.ROLE_TEXT, name, need_showing=False)
+            if found:
+                return found
+        return None
+
+    before = text_of(wait_for(f"the text object '{name}'", area))
+    listener = Listener("object:text-changed")
+    try:
+        act()
+        listener.settle()
+        events = listener.take()
+    finally:
+        listener.close()
+    rebuilt, wrong = replay(before, events, name)
+    now = text_of(area())
+    if wrong:
+        return f"the text-changed events tell of text that is not there: {wrong}"
+    if rebuilt != now:
+        changes = [e[:6] for e in events if e[0].startswith("object:text-changed")]
+        return f"the events give {rebuilt[:60]!r}, '{name}' holds {now[:60]!r} ({changes[:6]})"
+    return None
+
+
+def text_object(name):
+    for application in applications():
+        found = find(application, pyatspi.ROLE_TEXT, name, need_showing=False)
+        if found:
+            return found
+    return None
+
+
+def record_text(name, path):
+    import json
+    import signal
+
+    area = wait_for(f"the text object '{name}'", lambda: text_object(name))
+    with open(path, "w", encoding="utf-8") as out:
+        def heard(event):
+            if event.type.startswith("object:text-changed") and event.source.name == name:
+                out.write(json.dumps([event.type, None, name, event.detail1, event.detail2,
+                                      str(event.any_data)]) + "\n")
+                out.flush()
+
+        pyatspi.Registry.registerEventListener(heard, "object:text-changed")
+        out.write(json.dumps(text_of(area)) + "\n")
+        out.flush()
+        ended = []
+        signal.signal(signal.SIGTERM, lambda *_: ended.append(True))
+        while not ended:
+            pump(0.1)
+
+
+def text_replayed(name, path):
+    import json
+
+    def mismatch():
+        with open(path, encoding="utf-8") as recorded:
+            lines = [json.loads(line) for line in recorded if line.strip()]
+        rebuilt, wrong = replay(lines[0], [tuple(line) for line in lines[1:]], name)
+        if wrong:
+            return f"the text-changed events tell of text that is not there: {wrong}"
+        now = text_of(text_object(name))
+        if rebuilt != now:
+            return (f"the events give {rebuilt[-60:]!r}, '{name}' holds {now[-60:]!r} "
+                    f"(the last events: {lines[-4:]})")
+        return None
+
+    deadline = time.monotonic() + 5
+    while True:
+        found = mismatch()
+        if found is None or time.monotonic() >= deadline:
+            return found
+        pump(0.2)
 
 
 def menu_items(popup):
@@ -382,6 +542,19 @@ def main(arguments):
         print(interface.getText(0, interface.characterCount), end="")
     elif command == "act-on-menu-item" and len(rest) == 2:
         act_on_menu_item(*rest)
+    elif command == "open-menu" and len(rest) == 1:
+        open_menu(rest[0])
+    elif command == "record-text" and len(rest) == 2:
+        record_text(*rest)
+    elif command == "text-replayed" and len(rest) == 2:
+        failure = text_replayed(*rest)
+        if failure:
+            raise Failure(failure)
+    elif command == "text-replays" and len(rest) >= 2:
+        failure = text_replays(rest[0], lambda: subprocess.run(rest[1:], check=True))
+        if failure:
+            raise Failure(f"{' '.join(rest[1:])}: {failure}")
+        print(f"the text-changed events of '{rest[0]}' give its text")
     elif command == "dialog-text" and len(rest) == 1:
         found = wait_for(f"a dialog '{rest[0]}'", lambda: dialog(rest[0]))
         print("\n".join(wait_for(f"the text of the dialog '{rest[0]}'", lambda: texts_of(found))))

@@ -56,12 +56,12 @@ protected:
         action("codificar")->trigger();
     }
 
-    // The names of every accessible object a screen reader can browse to from the window: the
-    // objects that are not invisible, under parents that are not.
+    // The names of every accessible object a screen reader can reach from the window, shown or
+    // not, but for the menu bar's menus.
     QStringList shownToAssistiveTechnology() {
         QStringList names;
         const std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *iface) {
-            if (!iface || iface->state().invisible) {
+            if (!iface || iface->role() == QAccessible::PopupMenu) {
                 return;
             }
             names << iface->text(QAccessible::Name);

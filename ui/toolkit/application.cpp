@@ -2,7 +2,9 @@
 #include "toolkit/application.h"
 
 #include "focus_announcements.h"
+#include "hidden_from_assistive_technology.h"
 #include "session_files.h"
+#include "shown_text_announcement.h"
 #include "startup_failure.h"
 #include "toolkit/interface_font.h"
 
@@ -43,6 +45,9 @@ std::unique_ptr<QApplication> createApplication(int &argc, char **argv) {
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     installSpanishTranslation(*app);
     keepInterfaceFontProportional();
+    // Each rule for assistive technology sees the reports of the ones installed after it.
+    keepHiddenWidgetsFromAssistiveTechnology(*app);
+    reportTextChangesExactly(*app);
     announceFocusWhereItLands(*app);
     return app;
 }

@@ -2,6 +2,7 @@
 #include "toolkit/dialogs.h"
 
 #include "bounded_line_paste.h"
+#include "key_field_accessibility.h"
 
 #include <QEvent>
 #include <QInputDialog>
@@ -120,6 +121,8 @@ QString QtDialogs::askText(QWidget *parent, const QString &prompt, const QString
                 },
                 Qt::QueuedConnection);
         });
+        // A screen reader reads back the key the field shows, as a sighted user sees it.
+        showAssistiveTechnologyWhatTheFieldShows(*field);
     }
     dialog.setOkButtonText(kOk);
     dialog.setCancelButtonText(kCancel);

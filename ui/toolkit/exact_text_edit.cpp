@@ -68,6 +68,9 @@ ExactTextEdit::ExactTextEdit(QWidget *parent)
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this,
             &ExactTextEdit::clearInheritedBreakMark);
+    // Assistive technology hears each removal with the text removed (Qt reports spaces), and
+    // each change of the shown document as one replacement of the whole text.
+    watchTextChanges(*this);
     // The area's documents are its own, so that replacing one keeps it for undo.
     showOwn({newDocument(), 0, 0});
     takeX11DropsOn(this, [this](QPoint globalPosition, std::uint32_t time, X11DropAnswer answer) {
@@ -293,7 +296,7 @@ void ExactTextEdit::showDocument(QTextDocument *shown, const QTextCursor &cursor
         pending_->abandonAll();
     }
     if (leaving != nullptr && !quietSwap_) {
-        announceShownTextReplaced(*this, *leaving, *shown);
+        announceShownTextReplaced(*this);
     }
     if (shown == own_.get()) {
         watchOwnDocument();

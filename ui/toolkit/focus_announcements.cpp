@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "focus_announcements.h"
 
+#include "accessibility_chain.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
@@ -85,17 +87,7 @@ private:
         forward(&focus);
     }
 
-    void forward(QAccessibleEvent *event) {
-        if (previous_ != nullptr) {
-            previous_(event);
-            return;
-        }
-        // Qt's own delivery, to the platform's assistive technology bridge, is what runs while
-        // no handler is installed.
-        QAccessible::installUpdateHandler(nullptr);
-        QAccessible::updateAccessibility(event);
-        QAccessible::installUpdateHandler(&FocusAnnouncements::update);
-    }
+    void forward(QAccessibleEvent *event) { passReportOn(previous_, event); }
 
     static inline FocusAnnouncements *instance_ = nullptr;
     QAccessible::UpdateHandler previous_ = nullptr;

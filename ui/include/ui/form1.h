@@ -63,6 +63,8 @@ private:
     QSize outerSize() const;
     // The layout rule, run on every change of the window's outer size.
     void layOutControls();
+    // Gives the logo the pixels drawn for the device pixel ratio of the window's screen.
+    void showLogoForTheScreen();
 
     std::unique_ptr<Dialogs> dialogs_;
     // The outer size the controls were last laid out for.

@@ -5,6 +5,7 @@
 // reach it as sensitive data and never as surrounding text, while typing through it still works.
 #include "toolkit/dialogs.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QInputDialog>
 #include <QInputMethodEvent>
@@ -97,6 +98,36 @@ TEST(KeyPrompt, TakesWhatTheInputMethodTypes) {
         QCoreApplication::sendEvent(&field, &committed);
     });
     EXPECT_EQ(answer, QStringLiteral("362514"));
+}
+
+// A screen reader reads the field's text as the field shows it: the key while it is typed, as a
+// sighted user sees it, and the mask once the field has lost the focus and hides it.
+TEST(KeyPrompt, ReadsToAScreenReaderAsItShows) {
+    askWhile([](QLineEdit &field) {
+        QApplication::setActiveWindow(field.window());
+        field.setFocus();
+        QTest::keyClicks(&field, QStringLiteral("362514"));
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&field);
+        ASSERT_NE(iface, nullptr);
+        QAccessibleTextInterface *text = iface->textInterface();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(iface->role(), QAccessible::EditableText);
+        // A field that shows what is typed is no password field to a screen reader.
+        EXPECT_FALSE(iface->state().passwordEdit);
+        EXPECT_EQ(field.displayText(), QStringLiteral("362514"));
+        EXPECT_EQ(text->characterCount(), 6);
+        EXPECT_EQ(text->text(0, 6), QStringLiteral("362514"));
+        EXPECT_EQ(text->text(2, 4), QStringLiteral("25"));
+        EXPECT_EQ(iface->text(QAccessible::Value), QStringLiteral("362514"));
+        EXPECT_EQ(text->cursorPosition(), 6);
+        // The prompt's sentence names the field.
+        EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Escriba la clave"));
+
+        field.clearFocus();
+        ASSERT_NE(field.displayText(), QStringLiteral("362514")) << "the field still shows the key";
+        EXPECT_EQ(text->text(0, text->characterCount()), field.displayText());
+        EXPECT_EQ(iface->text(QAccessible::Value), field.displayText());
+    });
 }
 
 } // namespace

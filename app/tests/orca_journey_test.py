@@ -1,0 +1,193 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Uses the program from the keyboard with the Orca screen reader running, and checks what Orca
+says, from the lines "SPEECH OUTPUT" of its debug log (speech itself needs no speech server for
+that): run by orca_journey_test.sh, with the program already started on the bus.
+
+  orca_journey_test.py LOG
+
+Orca is heard to say, in turn: the text area when the program starts; the letter BackSpace
+removes, not "space"; the digit under the cursor when the cursor moves back over the key typed
+into the prompt; the text area and its whole new text, from its first letter, after Codificar and
+after Decodificar; the logo and the help text after Ver Ayuda; and never a block list.
+"""
+
+import os
+import pty
+import re
+import subprocess
+import sys
+import threading
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "..", "..", "support", "x11"))
+
+import atspi  # noqa: E402
+
+# Orca takes some seconds to start on a loaded machine; a phrase comes within a second otherwise.
+STARTUP = 60.0
+HEARD_WITHIN = 10.0
+
+
+class Orca:
+    """Orca, started on the session's buses, and what it says, line by line. Its debug log goes
+    to a terminal of its own, where Python writes each line as it comes (to a file or a pipe it
+    would hold the lines back), and from there into the file LOG as well."""
+
+    def __init__(self, log_path):
+        self.said = []
+        self.lines = []
+        self.log = open(log_path, "w", encoding="utf-8")
+        master, slave = pty.openpty()
+        # Its settings in memory; and no speech server: the one Orca would start (through
+        # speech-dispatcher's spawn command, which SPEECHD_CMD replaces by one that does not
+        # exist) would outlive the test, and what Orca says is in its log either way.
+        environment = {**os.environ, "GSETTINGS_BACKEND": "memory",
+                       "SPEECHD_CMD": log_path + ".no-speech-server"}
+        self.process = subprocess.Popen(
+            ["orca", "--debug-file", "/dev/stdout"], stdin=subprocess.DEVNULL, stdout=slave,
+            stderr=subprocess.STDOUT, env=environment)
+        os.close(slave)
+        # For the shell script, which ends Orca if this script is ended before it could.
+        with open(log_path + ".pid", "w", encoding="ascii") as pid:
+            pid.write(f"{self.process.pid}\n")
+        self.master = master
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+
+    def _read(self):
+        pending = b""
+        while True:
+            try:
+                chunk = os.read(self.master, 65536)
+            except OSError:  # Orca has ended and its terminal closed.
+                return
+            if not chunk:
+                return
+            pending += chunk
+            *lines, pending = pending.split(b"\n")
+            for line in lines:
+                text = line.decode("utf-8", "replace").rstrip("\r")
+                self.log.write(text + "\n")
+                self.lines.append(text)
+                marker = "SPEECH OUTPUT: '"
+                if marker in text:
+                    # The phrase, without the voice settings Orca writes after it.
+                    spoken = re.match(r"(.*?)' ?[\[{]", text.split(marker, 1)[1] + "'{")
+                    self.said.append(spoken.group(1).strip())
+
+    def mark(self):
+        return len(self.said)
+
+    def hears(self, what, phrase, since, timeout=HEARD_WITHIN):
+        """Waits until Orca has said the phrase (exactly, but for the spaces and full stop it
+        ends with) since the mark; fails with what it said instead."""
+        deadline = time.monotonic() + timeout
+        wanted = phrase.strip().rstrip(".")
+        while time.monotonic() < deadline:
+            if self.process.poll() is not None:
+                # Orca also ends at once where another Orca of the same user runs.
+                raise atspi.Failure(f"{what}: Orca ended with status {self.process.returncode}; "
+                                    f"the end of its log: {self.lines[-5:]}")
+            if any(said.rstrip(".") == wanted for said in self.said[since:]):
+                print(f"ok: {what}: Orca says {phrase!r}")
+                return
+            time.sleep(0.05)
+        raise atspi.Failure(f"{what}: Orca did not say {phrase!r}; it said "
+                            f"{self.said[since:][-12:]}")
+
+    def quiet(self, seconds=1.0, longest=HEARD_WITHIN):
+        """Waits until Orca has said nothing for the given time (longest at most): it takes the
+        keys in turn with the events it reads, and a key pressed while it still speaks of the
+        last step may wait behind them."""
+        deadline = time.monotonic() + longest
+        count, since = -1, time.monotonic()
+        while time.monotonic() < deadline:
+            if len(self.said) != count:
+                count, since = len(self.said), time.monotonic()
+            elif time.monotonic() - since >= seconds:
+                return
+            time.sleep(0.05)
+
+    def stop(self):
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        self.reader.join(timeout=5)
+        self.log.close()
+
+
+def keys(*names):
+    subprocess.run(["xdotool", "key", "--delay", "60", *names], check=True)
+
+
+def type_text(text):
+    subprocess.run(["xdotool", "type", "--delay", "60", text], check=True)
+
+
+def dialog_shown(title):
+    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+                          capture_output=True).returncode == 0
+
+
+def journey(orca):
+    orca.hears("the program's window", "Mensaje text", 0, timeout=STARTUP)
+    window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                             "^Zarvento :: Ulbera$"], check=True, capture_output=True,
+                            text=True).stdout.split()[0]
+    subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True)
+    type_text("Buenos dias")
+    orca.quiet()
+    mark = orca.mark()
+    keys("BackSpace")
+    orca.hears("BackSpace", "s", mark)
+
+    for item, result in (("Codificar", "esui d  aoBn"), ("Decodificar", "Buenos dia  ")):
+        orca.quiet()
+        mark = orca.mark()
+        atspi.choose_menu_item("Archivo", item)
+        atspi.wait_for("the key prompt 'Clave'", lambda: dialog_shown("Clave"))
+        orca.hears(f"{item}'s prompt", "Clave dialog", mark)
+        type_text("362514")
+        mark = orca.mark()
+        keys("Left")
+        orca.hears(f"{item}: the key read back", "4", mark)
+        keys("End")
+        mark = orca.mark()
+        keys("Return")
+        orca.hears(f"{item}: back in the text area", "Mensaje text", mark)
+        orca.hears(f"{item}: the whole new text", result, mark)
+
+    orca.quiet()
+    mark = orca.mark()
+    atspi.choose_menu_item("Ayuda", "Ver Ayuda")
+    orca.hears("Ver Ayuda", "Logotipo de Ulbera image", mark)
+    atspi.wait_for("Orca to read the help text",
+                   lambda: any("Zarvento, un proyecto para todos" in said
+                               for said in orca.said[mark:]), timeout=HEARD_WITHIN)
+    print("ok: Ver Ayuda: Orca reads the help text")
+    lists = [said for said in orca.said if "Bloques" in said]
+    if lists:
+        raise atspi.Failure(f"Orca spoke of a block list: {lists}")
+    print("ok: Orca never speaks of a block list")
+
+
+def main(log_path):
+    orca = Orca(log_path)
+    try:
+        journey(orca)
+    except atspi.Failure as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+        print("0 passed, 1 failed")
+        return 1
+    finally:
+        orca.stop()
+    print("1 passed, 0 failed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))

@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program's logo, as the help view shows it.
+#pragma once
+
+#include <QPixmap>
+
+// The logo for a screen of the given device pixel ratio: 96 x 65 pixels at 96 DPI whatever the
+// ratio, drawn for that ratio, so that it stays sharp (ui/resources/make-logo draws it at each
+// ratio of ui/resources/logo-scales). At a ratio it was not drawn for, the drawing for the next
+// larger ratio is given, or the largest.
+QPixmap ulberaLogo(qreal devicePixelRatio);
