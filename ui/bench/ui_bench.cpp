@@ -4,12 +4,12 @@
 // setting and laying out the same result in a bare QPlainTextEdit; one keystroke into a large
 // ciphertext against the same keystroke in the bare editor; a paste, a command and Ctrl+Z on one
 // line of a million characters with no break opportunity against the same step on a line of
-// words, and the paste's growth from 250,000 to 2,000,000; and, with --memory, the resident
-// memory over a hundred commands; with --paste-rounds, over rounds of pasting, deleting and
-// encoding; the program's whole start to its first paint against a bare program's, and the window
-// built and painted first against a bare window with a menu bar and a text area; with --faults, the
-// page faults of commands on a pasted text of ten million characters. Runs under any Qt platform,
-// offscreen included.
+// words, and the paste's growth from 250,000 to 2,000,000; the program's whole start to its first
+// paint against a bare program's (start_program and start_bare, built beside it), and the window
+// built and painted first within this process against a bare window with a menu bar and a text
+// area; and, with --memory, the resident memory over a hundred commands; with --paste-rounds, over
+// rounds of pasting, deleting and encoding; with --faults, the page faults of commands on a pasted
+// text of ten million characters. Runs under any Qt platform, offscreen included.
 #include "allocator/allocator.h"
 #include "bench_support/interleaved.h"
 #include "cipher/cipher.h"
