@@ -51,7 +51,7 @@ qsizetype headLength(QStringView text);
 // threads, which only read the document and end before it returns. Call it on the document's
 // thread, with nothing else using the document meanwhile.
 QString read(QTextDocument &document, int from, int to);
-inline constexpr std::size_t kSearchesPerThread = 16384;
+inline constexpr std::size_t kSearchesPerThread = 8192;
 inline constexpr std::size_t kMostSearchThreads = 4;
 
 // Whether text holds a break.
