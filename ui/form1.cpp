@@ -124,7 +124,8 @@ Form1::Form1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     : QMainWindow(parent)
     , dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>(&refusalMessage)) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowIcon(applicationIcon());
+    // The window's icon, eight images, is given once the window has painted its first frame
+    // (eventFilter), so that decoding them does not hold that frame up.
     setWindowTitle(QStringLiteral("Zarvento :: Ulbera"));
     createControls();
     createMenus();
@@ -290,6 +291,10 @@ bool Form1::eventFilter(QObject *watched, QEvent *event) {
             exposed_ = true;
             keepInsideAvailableArea();
             frameAwaited_ = windowHandle()->frameMargins().isNull();
+            // The exposure paints the first frame as soon as this returns; what is posted now
+            // comes after it.
+            QMetaObject::invokeMethod(
+                this, [this] { setWindowIcon(applicationIcon()); }, Qt::QueuedConnection);
         } else if (frameAwaited_ &&
                    (event->type() == QEvent::Expose || event->type() == QEvent::Move) &&
                    !windowHandle()->frameMargins().isNull()) {

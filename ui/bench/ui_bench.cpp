@@ -4,11 +4,12 @@
 // setting and laying out the same result in a bare QPlainTextEdit; one keystroke into a large
 // ciphertext against the same keystroke in the bare editor; a paste, a command and Ctrl+Z on one
 // line of a million characters with no break opportunity against the same step on a line of
-// words, and the paste's growth from 250,000 to 2,000,000; and, with --memory, the resident
-// memory over a hundred commands; with --paste-rounds, over rounds of pasting, deleting and
-// encoding; the window built and painted first against a bare window with a menu bar and a text
-// area; with --faults, the page faults of commands on a pasted text of ten million
-// characters. Runs under any Qt platform, offscreen included.
+// words, and the paste's growth from 250,000 to 2,000,000; the program's whole start to its first
+// paint against a bare program's (start_program and start_bare, built beside it), and the window
+// built and painted first within this process against a bare window with a menu bar and a text
+// area; and, with --memory, the resident memory over a hundred commands; with --paste-rounds, over
+// rounds of pasting, deleting and encoding; with --faults, the page faults of commands on a pasted
+// text of ten million characters. Runs under any Qt platform, offscreen included.
 #include "allocator/allocator.h"
 #include "bench_support/interleaved.h"
 #include "cipher/cipher.h"
@@ -26,14 +27,20 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <malloc.h>
 #include <memory>
 #include <random>
+#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char **environ;
 
 namespace {
 
@@ -334,6 +341,58 @@ interleaved::Run arranqueDesnudo(const QFont &fuente) {
     };
 }
 
+// count starts of a whole process, from its spawning to its window's first paint
+// (bench/first_paint.h); programa is start_program or start_bare, built beside this benchmark.
+// Both get this process's environment, the session bus as createApplication left it, so that
+// neither starts a bus of its own. The process's end is not timed.
+interleaved::Run arranqueProceso(const QString &programa) {
+    return [programa](int count) {
+        const QByteArray ruta =
+            (QCoreApplication::applicationDirPath() + u'/' + programa).toLocal8Bit();
+        double total = 0;
+        for (int i = 0; i < count; ++i) {
+            int tubo[2];
+            if (::pipe2(tubo, O_CLOEXEC) != 0) {
+                std::perror("pipe2");
+                std::exit(1);
+            }
+            // The child inherits the writing end (a duplicate, without close-on-exec), not the
+            // reading one.
+            const int escritura = ::fcntl(tubo[1], F_DUPFD, 10);
+            ::close(tubo[1]);
+            const QByteArray fd = "ULBERA_FIRST_PAINT_FD=" + QByteArray::number(escritura);
+            std::vector<char *> entorno{const_cast<char *>(fd.constData())};
+            for (char **e = environ; *e != nullptr; ++e) {
+                entorno.push_back(*e);
+            }
+            entorno.push_back(nullptr);
+            char *args[] = {const_cast<char *>(ruta.constData()), nullptr};
+            pid_t hijo = 0;
+            char byte = 0;
+            ssize_t leido = 0;
+            total += interleaved::seconds([&] {
+                if (posix_spawn(&hijo, ruta.constData(), nullptr, nullptr, args, entorno.data()) !=
+                    0) {
+                    std::perror(ruta.constData());
+                    std::exit(1);
+                }
+                ::close(escritura);
+                do {
+                    leido = ::read(tubo[0], &byte, 1);
+                } while (leido < 0 && errno == EINTR);
+            });
+            ::close(tubo[0]);
+            int estado = 0;
+            ::waitpid(hijo, &estado, 0);
+            if (leido != 1 || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0) {
+                std::fprintf(stderr, "%s did not report its first paint\n", ruta.constData());
+                std::exit(1);
+            }
+        }
+        return total;
+    };
+}
+
 std::string conComas(int n) {
     std::string digits = std::to_string(n);
     for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
@@ -344,6 +403,8 @@ std::string conComas(int n) {
 
 std::vector<interleaved::Pair> pares(Banco &b, std::vector<std::shared_ptr<Textos>> &textos) {
     std::vector<interleaved::Pair> todos;
+    todos.push_back({"program start to first paint / bare program",
+                     arranqueProceso("start_program"), arranqueProceso("start_bare"), 1.05});
     todos.push_back({"window built to first paint / bare window", arranqueVentana(),
                      arranqueDesnudo(b.v.text1->font()), 1.05});
     for (int n : kTamanos) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <thread>
 #include <vector>
 
 // The separator that ends a block is the character just before the next block; its format is
@@ -61,6 +62,40 @@ qsizetype nextBreak(QStringView text, qsizetype from) {
 line_breaks::Found breakAt(QStringView text, qsizetype at) {
     const std::u16string_view units(text.utf16(), static_cast<std::size_t>(text.size()));
     return line_breaks::breakAt(units, static_cast<std::size_t>(at));
+}
+
+// The kind of the separator at each of the given offsets from the document position from, in
+// one search of the document's fragments each (FormatIndexProbe). The searches only read the
+// document, so a long list is shared out between threads, which end before this returns: on a
+// ciphertext of 10,000,000 characters they are some 280,000 searches of a tree of twice as many
+// fragments, most of the read-out's time on one thread.
+std::vector<Kind> separatorKinds(QTextDocument &document, int from,
+                                 const std::vector<int> &separators,
+                                 const std::vector<Kind> &formatKinds) {
+    FormatIndexProbe probe(&document);
+    std::vector<Kind> kinds(separators.size());
+    const auto lookUp = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const int index = probe.at(from + separators[i]);
+            kinds[i] = index >= 0 && static_cast<std::size_t>(index) < formatKinds.size()
+                           ? formatKinds[static_cast<std::size_t>(index)]
+                           : Kind::CrLf;
+        }
+    };
+    const std::size_t threads = std::clamp<std::size_t>(
+        separators.size() / kSearchesPerThread, 1,
+        std::min<std::size_t>(kMostSearchThreads,
+                              std::max(1U, std::thread::hardware_concurrency())));
+    const std::size_t share = (separators.size() + threads - 1) / threads;
+    std::vector<std::thread> helpers;
+    for (std::size_t begin = share; begin < separators.size(); begin += share) {
+        helpers.emplace_back(lookUp, begin, std::min(begin + share, separators.size()));
+    }
+    lookUp(0, std::min(share, separators.size()));
+    for (std::thread &helper : helpers) {
+        helper.join();
+    }
+    return kinds;
 }
 
 // An edit that undo does not record, on a cursor at the start of the document.
@@ -191,29 +226,24 @@ QString read(QTextDocument &document, int from, int to) {
     // The kind of each format of the document, looked up once; a separator's format index is
     // an index into this list.
     const QList<QTextFormat> formats = document.allFormats();
-    std::vector<Kind> kinds(static_cast<std::size_t>(formats.size()));
-    std::transform(formats.cbegin(), formats.cend(), kinds.begin(), breakOf);
-    FormatIndexProbe probe(&document);
-    const auto kindAt = [&](int position) {
-        const int index = probe.at(position);
-        return index >= 0 && static_cast<std::size_t>(index) < kinds.size()
-                   ? kinds[static_cast<std::size_t>(index)]
-                   : Kind::CrLf;
-    };
+    std::vector<Kind> formatKinds(static_cast<std::size_t>(formats.size()));
+    std::transform(formats.cbegin(), formats.cend(), formatKinds.begin(), breakOf);
+    std::vector<int> separators;
+    for (; separator >= 0; separator = raw.indexOf(QChar(kParagraphSeparator), separator + 1)) {
+        separators.push_back(static_cast<int>(separator));
+    }
+    const std::vector<Kind> kinds = separatorKinds(document, from, separators, formatKinds);
 
-    // Each separator becomes at most two characters, and the range holds at most one separator
-    // per block.
-    const qsizetype mostSeparators = std::min<qsizetype>(raw.size(), document.blockCount());
-    QString result(raw.size() + mostSeparators, Qt::Uninitialized);
+    // Each separator becomes at most two characters.
+    QString result(raw.size() + static_cast<qsizetype>(separators.size()), Qt::Uninitialized);
     const QChar *source = raw.constData();
     QChar *out = result.data();
     qsizetype copied = 0;
-    while (separator >= 0) {
-        out = std::copy(source + copied, source + separator, out);
-        const QStringView text = breakText(kindAt(from + static_cast<int>(separator)));
+    for (std::size_t i = 0; i < separators.size(); ++i) {
+        out = std::copy(source + copied, source + separators[i], out);
+        const QStringView text = breakText(kinds[i]);
         out = std::copy(text.begin(), text.end(), out);
-        copied = separator + 1;
-        separator = raw.indexOf(QChar(kParagraphSeparator), copied);
+        copied = separators[i] + 1;
     }
     out = std::copy(source + copied, source + raw.size(), out);
     result.truncate(out - result.constData());

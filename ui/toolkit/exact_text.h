@@ -21,6 +21,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <cstddef>
+
 namespace exact_text {
 
 // Inserts text at the cursor, which has no selection, in the cursor's char format; each break
@@ -44,8 +46,13 @@ qsizetype headLength(QStringView text);
 // The exact text between two positions of the document (from <= to), clamped to the document;
 // a break lies between its position and the next, so a range that holds a break's position
 // holds all of it, both characters of a CR LF. Reads the document's raw text once and looks up
-// the format of each separator in one search of the document's fragments.
+// the format of each separator in one search of the document's fragments; a range of more than
+// kSearchesPerThread separators shares the searches out between up to kMostSearchThreads
+// threads, which only read the document and end before it returns. Call it on the document's
+// thread, with nothing else using the document meanwhile.
 QString read(QTextDocument &document, int from, int to);
+inline constexpr std::size_t kSearchesPerThread = 8192;
+inline constexpr std::size_t kMostSearchThreads = 4;
 
 // Whether text holds a break.
 bool containsBreak(QStringView text);

@@ -10,8 +10,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <ostream>
+#include <random>
 #include <vector>
 
 namespace {
@@ -56,6 +59,80 @@ TEST_F(ExactTextTest, ExactRangeIsClampedToTheDocument) {
     EXPECT_SAME_TEXT(exact_text::read(document, 3, 1), QString());
     EXPECT_SAME_TEXT(exact_text::read(document, 2, 2), QString());
 }
+
+// A long text's separators are looked up on as many threads as their number calls for: each
+// range reads back exactly, whole, from a break, from within a line and short of the end, on one
+// thread, on two, on the most and with more separators than the most take an equal share of.
+struct LongTextCase {
+    const char *name;
+    std::size_t breaks;
+};
+void PrintTo(const LongTextCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class LongText : public ExactTextTest, public testing::WithParamInterface<LongTextCase> {};
+
+TEST_P(LongText, EveryRangeReadsBackExactly) {
+    // Lines of one to three characters, a lone surrogate among them now and then, each ended by
+    // a break of a kind drawn at random, so that neighbouring separators differ.
+    const QString breaks[] = {units(u"\r\n"),   units(u"\r"),     units(u"\n"),
+                              units(u"\u2029"), units(u"\uFDD0"), units(u"\uFDD1")};
+    std::mt19937 rng(static_cast<unsigned>(GetParam().breaks));
+    QString text;
+    std::vector<qsizetype> breakOffsets;
+    for (std::size_t line = 0; line < GetParam().breaks; ++line) {
+        for (auto n = rng() % 3; n < 3; ++n) {
+            text += rng() % 50 == 0 ? lone(0xD800)
+                                    : QString(QChar(static_cast<char16_t>(u'a' + rng() % 26)));
+        }
+        breakOffsets.push_back(text.size());
+        text += breaks[rng() % std::size(breaks)];
+    }
+    text += QStringLiteral("end");
+    exact_text::fill(document, text);
+    ASSERT_EQ(static_cast<std::size_t>(document.blockCount()), GetParam().breaks + 1);
+
+    // The document position of each offset of text that starts a character or a break.
+    std::vector<int> positions(static_cast<std::size_t>(text.size()) + 1, -1);
+    int position = 0;
+    for (qsizetype i = 0; i <= text.size(); ++position) {
+        positions[static_cast<std::size_t>(i)] = position;
+        const int length = i < text.size() ? breakLength(text, i) : 0;
+        i += length == 0 ? 1 : length;
+    }
+    const qsizetype middle = breakOffsets[breakOffsets.size() / 2];
+    const struct {
+        qsizetype from, to;
+    } ranges[] = {{0, text.size()},
+                  {middle, text.size()},
+                  {1, text.size() - 2},
+                  {breakOffsets[breakOffsets.size() / 3] - 1, middle}};
+    for (const auto &range : ranges) {
+        const int from = positions[static_cast<std::size_t>(range.from)];
+        const int to = positions[static_cast<std::size_t>(range.to)];
+        ASSERT_GE(from, 0);
+        ASSERT_GE(to, 0);
+        const QString read = exact_text::read(document, from, to);
+        const QString expected = text.mid(range.from, range.to - range.from);
+        const auto differ =
+            std::mismatch(read.cbegin(), read.cend(), expected.cbegin(), expected.cend());
+        EXPECT_TRUE(read == expected)
+            << "from " << from << " to " << to << ": " << read.size() << " code units read, "
+            << expected.size() << " expected, first difference at "
+            << (differ.first - read.cbegin());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Threads, LongText,
+    testing::Values(
+        LongTextCase{"OneThread", exact_text::kSearchesPerThread - 1},
+        LongTextCase{"TwoThreads", 2 * exact_text::kSearchesPerThread + 1},
+        LongTextCase{"TheMost", exact_text::kMostSearchThreads *exact_text::kSearchesPerThread},
+        LongTextCase{"MoreThanTheMostTakeEvenly",
+                     3 * exact_text::kMostSearchThreads *exact_text::kSearchesPerThread + 3}),
+    cipher::test_support::RowName());
 
 // ---------------------------------------------------------------------------------------------
 // Insertion
