@@ -295,49 +295,50 @@ interleaved::Run deshacer(Banco &b, const QString &texto) {
     };
 }
 
+// count windows made by hacer, each timed from its making to its first paint; each is closed
+// after its time is taken.
+template <class Hacer>
+double primerasPinturas(int count, Hacer hacer) {
+    double total = 0;
+    for (int i = 0; i < count; ++i) {
+        std::unique_ptr<QWidget> ventana;
+        total += interleaved::seconds([&] {
+            ventana = hacer();
+            ventana->show();
+            static_cast<void>(QTest::qWaitForWindowExposed(ventana.get()));
+            ventana->repaint();
+        });
+    }
+    return total;
+}
+
 // count starts of the window, from its construction to its first paint (the application already
 // running); its destruction is not timed.
 interleaved::Run arranqueVentana() {
     return [](int count) {
-        double total = 0;
-        for (int i = 0; i < count; ++i) {
-            std::unique_ptr<Form1> form;
-            total += interleaved::seconds([&] {
-                DialogLog log;
-                form = std::make_unique<Form1>(std::make_unique<ScriptedDialogs>(log));
-                form->show();
-                static_cast<void>(QTest::qWaitForWindowExposed(form.get()));
-                form->repaint();
-            });
-        }
-        return total;
+        DialogLog log;
+        return primerasPinturas(
+            count, [&] { return std::make_unique<Form1>(std::make_unique<ScriptedDialogs>(log)); });
     };
 }
 
 // The same for a bare window with a menu bar and a text area of the same font.
 interleaved::Run arranqueDesnudo(const QFont &fuente) {
     return [fuente](int count) {
-        double total = 0;
-        for (int i = 0; i < count; ++i) {
-            std::unique_ptr<QMainWindow> ventana;
-            total += interleaved::seconds([&] {
-                ventana = std::make_unique<QMainWindow>();
-                QMenu *archivo = ventana->menuBar()->addMenu(QStringLiteral("&Archivo"));
-                archivo->addAction(QStringLiteral("&Codificar"));
-                archivo->addAction(QStringLiteral("C&errar"));
-                ventana->menuBar()
-                    ->addMenu(QStringLiteral("A&yuda"))
-                    ->addAction(QStringLiteral("&Ver Ayuda"));
-                auto *area = new QPlainTextEdit;
-                area->setFont(fuente);
-                ventana->setCentralWidget(area);
-                ventana->resize(673, 426);
-                ventana->show();
-                static_cast<void>(QTest::qWaitForWindowExposed(ventana.get()));
-                ventana->repaint();
-            });
-        }
-        return total;
+        return primerasPinturas(count, [&] {
+            auto ventana = std::make_unique<QMainWindow>();
+            QMenu *archivo = ventana->menuBar()->addMenu(QStringLiteral("&Archivo"));
+            archivo->addAction(QStringLiteral("&Codificar"));
+            archivo->addAction(QStringLiteral("C&errar"));
+            ventana->menuBar()
+                ->addMenu(QStringLiteral("A&yuda"))
+                ->addAction(QStringLiteral("&Ver Ayuda"));
+            auto *area = new QPlainTextEdit;
+            area->setFont(fuente);
+            ventana->setCentralWidget(area);
+            ventana->resize(673, 426);
+            return ventana;
+        });
     };
 }
 
