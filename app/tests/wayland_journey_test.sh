@@ -87,8 +87,7 @@ text_replayed() { # WHAT
 
 # A menu opened and left: nothing changes, and nothing must be told.
 menu_opened_and_left() { # WHAT
-    /usr/bin/python3 -B "$(dirname "$0")/../../support/x11/atspi.py" open-menu Archivo ||
-        fail "$1: the menu Archivo did not open"
+    wayland_session open-menu Archivo || fail "$1: the menu Archivo did not open"
     xdotool key Escape Escape
     wait_for_focus "$main" "$1: after the menu"
     text_replayed "$1"
@@ -124,6 +123,12 @@ run_command() {
     choose_menu_item Archivo "$1"
     wait_for_focus Clave "$1"
     xdotool type --delay 30 "$2"
+    # A person looks at the prompt a moment before accepting it. Pressed at once, Return closes
+    # the prompt while its last frame is still being answered, and Qt 6.4.2's Wayland client
+    # then races with itself over that frame: the program can abort or crash (the compositor's
+    # answer handled on its own thread for a window the main thread has just destroyed; mended
+    # in Qt 6.4.3). Nothing in the program can reach that.
+    sleep 0.3
     xdotool key Return
     wait_for_focus "$main" "$1: after the prompt"
     check_key_field "$1 with $2"

@@ -15,7 +15,12 @@ Commands:
                               program sent to the input method (text-input) while its text input
                               was on the window whose title is TITLE, as the log shows them:
                               set_content_type(HINT, PURPOSE) and set_surrounding_text("...", ...)
-  choose-menu-item MENU ITEM  opens the menu bar's menu whose caption is MENU with its access key,
+  focused-within TITLE        waits until a control of the program's window titled TITLE has the
+                              focus as the program sees it (see wait_until_focused_within)
+  open-menu MENU              once a control of the window with the menu bar has the focus (see
+                              wait_until_focused_within), opens the menu bar's menu whose caption
+                              is MENU with its access key, and returns once it shows
+  choose-menu-item MENU ITEM  opens the menu bar's menu whose caption is MENU as open-menu does,
                               presses Down until the item whose caption is ITEM is the chosen one,
                               and presses Return; waits a bounded time for each step and exits 1
                               with a message when what it waits for does not come
@@ -119,8 +124,9 @@ class Failure(Exception):
     pass
 
 
-def wait_for(what, probe):
-    deadline = time.monotonic() + TIMEOUT
+def wait_for(what, probe, timeout=None):
+    timeout = TIMEOUT if timeout is None else timeout
+    deadline = time.monotonic() + timeout
     while True:
         try:
             found = probe()
@@ -129,7 +135,7 @@ def wait_for(what, probe):
         if found:
             return found
         if time.monotonic() >= deadline:
-            raise Failure(f"waited {TIMEOUT:.0f} s for {what}")
+            raise Failure(f"waited {timeout:.0f} s for {what}")
         time.sleep(0.05)
 
 
@@ -137,15 +143,64 @@ def press(key):
     subprocess.run(["xdotool", "key", "--clearmodifiers", key], check=True)
 
 
-def choose_menu_item(menu, item):
+def states(accessible):
+    accessible.clear_cache()
+    return accessible.getState()
+
+
+def children(accessible):
+    return [child for child in accessible if child is not None]
+
+
+def wait_until_focused_within(window):
+    """Waits until a control of the window has the focus as the program sees it, which it has a
+    moment after the compositor gives the window the keyboard; only then do the window's access
+    keys reach its menu bar.
+
+    Qt 6.4's Wayland client can miss that moment. When another program takes the keyboard and
+    gives it back quickly (as wl-copy and wl-paste do), it decides on the window's activation
+    against a window it has not yet been told is no longer active, and so leaves the window
+    without a focused control while it has the keyboard: typed keys still reach the text area, but
+    its access keys type letters. The platform still calls the window active, so that state says
+    nothing here. A person then goes to another window and back; so does this, a few times at
+    most."""
     import pyatspi
 
-    def states(accessible):
-        accessible.clear_cache()
-        return accessible.getState()
+    def focused_within():
+        return pyatspi.findDescendant(
+            window, lambda a: states(a).contains(pyatspi.STATE_FOCUSED)) is not None
 
-    def children(accessible):
-        return [child for child in accessible if child is not None]
+    for _ in range(3):
+        try:
+            wait_for(f"a control of the window '{window.name}' to have the focus", focused_within,
+                     timeout=5)
+            return
+        except Failure:
+            print(f"wayland_session.py: the window '{window.name}' has the keyboard but no"
+                  " focused control; the focus goes to another program and back", file=sys.stderr)
+            subprocess.run(["timeout", "10", "wl-paste", "--no-newline"],
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+    wait_for(f"a control of the window '{window.name}' to have the focus", focused_within)
+
+
+def focused_within(title):
+    import pyatspi
+
+    def window_titled():
+        for application in children(pyatspi.Registry.getDesktop(0)):
+            for window in children(application):
+                if window.name == title:
+                    return window
+        return None
+
+    wait_until_focused_within(wait_for(f"a window titled '{title}'", window_titled))
+
+
+def open_menu(menu):
+    """Opens the menu bar's menu whose caption is MENU with its access key, held down until the
+    menu shows with an item chosen. The popup menu's object, its items' captions and the caption
+    of the chosen item."""
+    import pyatspi
 
     def bar_item():
         for application in children(pyatspi.Registry.getDesktop(0)):
@@ -155,10 +210,11 @@ def choose_menu_item(menu, item):
                             and states(bar).contains(pyatspi.STATE_SHOWING)):
                         for entry in children(bar):
                             if entry.name == menu:
-                                return entry
+                                return window, entry
         return None
 
-    entry = wait_for(f"the menu '{menu}' in a menu bar", bar_item)
+    window, entry = wait_for(f"the menu '{menu}' in a menu bar", bar_item)
+    wait_until_focused_within(window)
     action = entry.queryAction()
     # Qt gives the access key as a key sequence, "Alt+A"; xdotool takes "alt+a".
     bindings = [action.getKeyBinding(i) for i in range(action.nActions)]
@@ -170,26 +226,39 @@ def choose_menu_item(menu, item):
     if popup is None:
         raise Failure(f"the menu '{menu}' holds no popup menu")
     access = "+".join(part.lower() for part in keys[0].split("+"))
-
-    def chosen():
-        if not states(popup).contains(pyatspi.STATE_SHOWING):
-            return None
-        for candidate in children(popup):
-            if states(candidate).contains(pyatspi.STATE_FOCUSED):
-                return candidate.name
-        return None
-
     captions = [c.name for c in children(popup) if c.getRole() == pyatspi.ROLE_MENU_ITEM]
-    if item not in captions:
-        raise Failure(f"the menu '{menu}' has no item '{item}', only {captions}")
     # Held down until the menu shows, as a person holds a key: the menu opens on the press, and
     # the compositor gives it the keyboard only while no later key event has come (the serial of
     # its grab must be the last press); a release that came first would dismiss it at once.
     subprocess.run(["xdotool", "keydown", access], check=True)
     try:
-        current = wait_for(f"an item of the menu '{menu}' to be chosen", chosen)
+        current = wait_for(f"an item of the menu '{menu}' to be chosen",
+                           lambda: chosen_item(popup))
     finally:
         subprocess.run(["xdotool", "keyup", access], check=True)
+    return popup, captions, current
+
+
+def chosen_item(popup):
+    """The caption of the popup menu's chosen item while it shows, or None."""
+    import pyatspi
+
+    if not states(popup).contains(pyatspi.STATE_SHOWING):
+        return None
+    for candidate in children(popup):
+        if states(candidate).contains(pyatspi.STATE_FOCUSED):
+            return candidate.name
+    return None
+
+
+def open_menu_command(menu):
+    open_menu(menu)
+
+
+def choose_menu_item(menu, item):
+    popup, captions, current = open_menu(menu)
+    if item not in captions:
+        raise Failure(f"the menu '{menu}' has no item '{item}', only {captions}")
     # Down goes through each item once before it comes back round.
     for _ in captions:
         if current == item:
@@ -198,14 +267,14 @@ def choose_menu_item(menu, item):
         press("Down")
         before = current
         current = wait_for(f"Down to move on from '{before}' in the menu '{menu}'",
-                           lambda: (now := chosen()) != before and now)
+                           lambda: (now := chosen_item(popup)) != before and now)
     raise Failure(f"Down never chose '{item}' in the menu '{menu}'")
 
 
 def main(arguments):
     commands = {"focus": (focus, 1), "selections": (selections, 1),
                 "text-input": (text_input, 2),
-                "choose-menu-item": (choose_menu_item, 2)}
+                "focused-within": (focused_within, 1), "open-menu": (open_menu_command, 1), "choose-menu-item": (choose_menu_item, 2)}
     if not arguments or arguments[0] not in commands:
         print(__doc__, file=sys.stderr)
         return 2

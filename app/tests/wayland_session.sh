@@ -22,7 +22,10 @@
 #                               window "Zarvento :: Ulbera" has the keyboard focus; $app is its id
 #   focus_is TITLE              succeeds while the program's window titled TITLE has the keyboard
 #                               focus ("(popup)" for a menu)
-#   wait_for_focus TITLE [WHAT] waits up to 30 s for focus_is TITLE; fails the test if not
+#   wait_for_focus TITLE [WHAT] waits up to 30 s for focus_is TITLE, then for a control of that
+#                               window to have the focus as the program sees it (see
+#                               wait_until_focused_within in wayland_session.py); fails the test
+#                               if not
 #   selections_told             prints how many times the program was told what the clipboard
 #                               holds, which the compositor does each time the program gets the
 #                               keyboard focus
@@ -114,6 +117,12 @@ wait_for_focus() { # TITLE [WHAT]
     wait_for 30 focus_is "$1" ||
         fail "${2:+$2: }the window '$1' did not get the keyboard focus" \
             "(it is on '$(wayland_session focus "$work/protocol.log")')"
+    # The compositor has given the window the keyboard; keys are typed only once the program
+    # has given it to a control of the window too.
+    if [ "$1" != "(popup)" ]; then
+        wayland_session focused-within "$1" ||
+            fail "${2:+$2: }no control of the window '$1' got the focus"
+    fi
 }
 
 start_wayland_program() { # PROGRAM
