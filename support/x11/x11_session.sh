@@ -51,22 +51,13 @@ wait_for() {
 
 start_x_session() {
     local size=${1:-1280x800} dpi=${2:-96} panel=${3:-0}
-    # With many servers starting and ending at once on the machine, a server now and then names
-    # a display that no client can then open (one that had that number before was still going);
-    # such a server is left for another.
-    local attempt
-    for attempt in 1 2 3; do
-        rm -f "$work/display"
-        Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi "$dpi" -nolisten tcp 3>"$work/display" \
-            >"$work/xvfb.log" 2>&1 &
-        xvfb_pid=$!
-        pids+=($xvfb_pid)
-        wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
-        export DISPLAY=":$(cat "$work/display")"
-        wait_for 10 sh -c 'xprop -root >/dev/null 2>&1' && break
-        kill "$xvfb_pid" 2>/dev/null || true
-        [ "$attempt" -lt 3 ] || fail "no client could open the display $DISPLAY that Xvfb named"
-    done
+    rm -f "$work/display"
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi "$dpi" -nolisten tcp 3>"$work/display" \
+        >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    pids+=($xvfb_pid)
+    wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
+    export DISPLAY=":$(cat "$work/display")"
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
     # openbox's own configuration, but for the margin that stands for the panel.
