@@ -65,14 +65,23 @@ start_x_session() {
         /etc/xdg/openbox/rc.xml >"$work/openbox-rc.xml"
     grep -q "<bottom>$panel</bottom>" "$work/openbox-rc.xml" ||
         fail "openbox's configuration has no bottom margin to set"
-    openbox --sm-disable --config-file "$work/openbox-rc.xml" >"$work/openbox.log" 2>&1 &
-    openbox_pid=$!
-    pids+=($openbox_pid)
     # openbox announces itself (_NET_SUPPORTING_WM_CHECK) before it has loaded its theme, and a
     # window mapped in between is never managed and never shown; _OB_THEME comes once it is ready.
-    # Under heavy load it has once failed to come within half a minute.
-    wait_for 60 sh -c 'xprop -root _OB_THEME | grep -q "= "' \
-        || fail "the window manager did not start: $(tail -n 5 "$work/openbox.log" | tr '\n' ' ')"
+    # Under heavy load it has once failed to come within half a minute. With many servers
+    # starting and ending at once on the machine, openbox now and then cannot open the new
+    # server's display, which the next client opens well; it is then started again.
+    local attempt
+    for attempt in 1 2 3; do
+        openbox --sm-disable --config-file "$work/openbox-rc.xml" >"$work/openbox.log" 2>&1 &
+        openbox_pid=$!
+        pids+=($openbox_pid)
+        wait_for 60 sh -c 'xprop -root _OB_THEME 2>/dev/null | grep -q "= " ||
+                           ! kill -0 '"$openbox_pid"' 2>/dev/null' || break
+        kill -0 "$openbox_pid" 2>/dev/null && break
+        grep -q "Failed to open the display" "$work/openbox.log" && [ "$attempt" -lt 3 ] || break
+    done
+    xprop -root _OB_THEME 2>/dev/null | grep -q "= " ||
+        fail "the window manager did not start: $(tail -n 5 "$work/openbox.log" | tr '\n' ' ')"
     # Only now: the server forgets its resources whenever its last client leaves.
     if [ "$dpi" != 96 ]; then
         echo "Xft.dpi: $dpi" | xrdb -nocpp -merge || fail "xrdb could not set Xft.dpi"
