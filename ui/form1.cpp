@@ -124,8 +124,8 @@ Form1::Form1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     : QMainWindow(parent)
     , dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>(&refusalMessage)) {
     setObjectName(QStringLiteral("Form1"));
-    // The window's icon, eight images, is given once the window has painted its first frame
-    // (eventFilter), so that decoding them does not hold that frame up.
+    // The window's icon, eight images, and the logo's drawing are read once the window has painted
+    // its first frame (eventFilter), so that decoding them does not hold that frame up.
     setWindowTitle(QStringLiteral("Zarvento :: Ulbera"));
     createControls();
     createMenus();
@@ -171,7 +171,7 @@ void Form1::createControls() {
     Picture1 = new QLabel(client);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setGeometry(twips::toPixels(kPicture1AtStart, *this));
-    Picture1->setPixmap(ulberaLogo(devicePixelRatioF()));
+    showLogoForTheScreen();
     Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Picture1->setBackgroundRole(QPalette::Window);
     Picture1->setForegroundRole(QPalette::WindowText);
@@ -278,7 +278,15 @@ void Form1::showEvent(QShowEvent *event) {
 }
 
 void Form1::showLogoForTheScreen() {
-    Picture1->setPixmap(ulberaLogo(devicePixelRatioF()));
+    const qreal ratio = devicePixelRatioF();
+    Picture1->setPixmap(logoRead_ ? ulberaLogo(ratio) : blankLogo(ratio));
+}
+
+void Form1::readLogo() {
+    if (!logoRead_) {
+        logoRead_ = true;
+        showLogoForTheScreen();
+    }
 }
 
 bool Form1::eventFilter(QObject *watched, QEvent *event) {
@@ -294,7 +302,12 @@ bool Form1::eventFilter(QObject *watched, QEvent *event) {
             // The exposure paints the first frame as soon as this returns; what is posted now
             // comes after it.
             QMetaObject::invokeMethod(
-                this, [this] { setWindowIcon(applicationIcon()); }, Qt::QueuedConnection);
+                this,
+                [this] {
+                    readLogo();
+                    setWindowIcon(applicationIcon());
+                },
+                Qt::QueuedConnection);
         } else if (frameAwaited_ &&
                    (event->type() == QEvent::Expose || event->type() == QEvent::Move) &&
                    !windowHandle()->frameMargins().isNull()) {

@@ -33,6 +33,8 @@ QString withHelpText(const QString &logoDescription) {
 } // namespace
 
 void Form1::visibleClick() {
+    // The logo's drawing, if the window has not painted its first frame yet.
+    readLogo();
     Picture1->show();
     // The help text lies in the text area, which is disabled and which no key reaches: the logo,
     // which has the focus, carries it for a screen reader, in place of its own description.

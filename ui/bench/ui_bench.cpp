@@ -6,11 +6,12 @@
 // line of a million characters with no break opportunity against the same step on a line of
 // words, and the paste's growth from 250,000 to 2,000,000; the program's whole start to its first
 // paint against a bare program's (start_program and start_bare, built beside it), and the window
-// built and painted first within this process against a bare window with a menu bar and a text
-// area; and, with --memory, the resident memory over a hundred commands; with --paste-rounds, over
-// rounds of pasting, deleting and encoding; with --faults, the page faults of commands on a pasted
-// text of ten million characters. Runs under any Qt platform, offscreen included.
+// built and painted first within this process against the same bare window (bare_window.h); and,
+// with --memory, the resident memory over a hundred commands; with --paste-rounds, over rounds of
+// pasting, deleting and encoding; with --faults, the page faults of commands on a pasted text of
+// ten million characters. Runs under any Qt platform, offscreen included.
 #include "allocator/allocator.h"
+#include "bare_window.h"
 #include "bench_support/interleaved.h"
 #include "cipher/cipher.h"
 #include "toolkit/application.h"
@@ -322,24 +323,9 @@ interleaved::Run arranqueVentana() {
     };
 }
 
-// The same for a bare window with a menu bar and a text area of the same font.
-interleaved::Run arranqueDesnudo(const QFont &fuente) {
-    return [fuente](int count) {
-        return primerasPinturas(count, [&] {
-            auto ventana = std::make_unique<QMainWindow>();
-            QMenu *archivo = ventana->menuBar()->addMenu(QStringLiteral("&Archivo"));
-            archivo->addAction(QStringLiteral("&Codificar"));
-            archivo->addAction(QStringLiteral("C&errar"));
-            ventana->menuBar()
-                ->addMenu(QStringLiteral("A&yuda"))
-                ->addAction(QStringLiteral("&Ver Ayuda"));
-            auto *area = new QPlainTextEdit;
-            area->setFont(fuente);
-            ventana->setCentralWidget(area);
-            ventana->resize(673, 426);
-            return ventana;
-        });
-    };
+// The same for the bare window of bare_window.h, which start_bare shows.
+interleaved::Run arranqueDesnudo() {
+    return [](int count) { return primerasPinturas(count, [] { return bareWindow(); }); };
 }
 
 // count starts of a whole process, from its spawning to its window's first paint
@@ -406,8 +392,8 @@ std::vector<interleaved::Pair> pares(Banco &b, std::vector<std::shared_ptr<Texto
     std::vector<interleaved::Pair> todos;
     todos.push_back({"program start to first paint / bare program",
                      arranqueProceso("start_program"), arranqueProceso("start_bare"), 1.05});
-    todos.push_back({"window built to first paint / bare window", arranqueVentana(),
-                     arranqueDesnudo(b.v.text1->font()), 1.05});
+    todos.push_back(
+        {"window built to first paint / bare window", arranqueVentana(), arranqueDesnudo(), 1.05});
     for (int n : kTamanos) {
         const Textos &t = *textos.emplace_back(textosDe(mensaje(n)));
         todos.push_back({"encode command / bare setPlainText @ " + conComas(n),

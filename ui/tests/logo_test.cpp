@@ -4,6 +4,7 @@
 #include "form1_fixture.h"
 #include "ui/logo.h"
 
+#include <QAccessible>
 #include <QImage>
 
 #include <cmath>
@@ -31,6 +32,14 @@ TEST_P(LogoAtScale, HasTheScalesPixelsAtTheSameSize) {
     // In pixels at 96 DPI, so in twips, the size of the logo at scale 1, to a device pixel.
     EXPECT_NEAR(logo.deviceIndependentSize().width(), 96, 1 / scale);
     EXPECT_NEAR(logo.deviceIndependentSize().height(), 65, 1 / scale);
+}
+
+TEST_P(LogoAtScale, BlankIsOfTheDrawingsSizeAndRatio) {
+    const qreal scale = GetParam().scale;
+    const QPixmap blank = blankLogo(scale);
+    const QPixmap logo = ulberaLogo(scale);
+    EXPECT_EQ(blank.size(), logo.size());
+    EXPECT_EQ(blank.devicePixelRatio(), logo.devicePixelRatio());
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, LogoAtScale,
@@ -110,9 +119,29 @@ TEST(Logo, AtScaleTwoIsDrawnAtScaleTwoNotEnlargedFromScaleOne) {
 using LogoInTheWindow = Form1Test;
 
 TEST_F(LogoInTheWindow, IsTheDrawingForTheWindowsScale) {
+    // Read once the window has painted its first frame.
+    const QImage drawing = ulberaLogo(window.devicePixelRatioF()).toImage();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picture1->pixmap().toImage() == drawing; }));
     const QPixmap shown = picture1->pixmap();
     EXPECT_EQ(shown.devicePixelRatio(), ulberaLogo(window.devicePixelRatioF()).devicePixelRatio());
     EXPECT_EQ(shown.deviceIndependentSize().toSize(), QSize(96, 65));
+}
+
+// Before the window has painted its first frame, the logo is already a picture of its size to a
+// screen reader, and Ver Ayuda shows its drawing.
+TEST(LogoBeforeTheFirstFrame, IsAPictureOfItsSizeAndVerAyudaShowsTheDrawing) {
+    Form1 window;
+    auto *picture1 = window.findChild<QLabel *>(QStringLiteral("Picture1"));
+    ASSERT_NE(picture1, nullptr);
+    const QPixmap drawing = ulberaLogo(window.devicePixelRatioF());
+    QAccessibleInterface *logo = QAccessible::queryAccessibleInterface(picture1);
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->role(), QAccessible::Graphic);
+    EXPECT_EQ(picture1->pixmap().size(), drawing.size());
+    EXPECT_EQ(picture1->pixmap().devicePixelRatio(), drawing.devicePixelRatio());
+
+    window.findChild<QAction *>(QStringLiteral("visible"))->trigger();
+    EXPECT_EQ(picture1->pixmap().toImage(), drawing.toImage());
 }
 
 } // namespace

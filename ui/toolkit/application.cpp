@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/application.h"
 
+#include "deferred_extension_icons.h"
 #include "focus_announcements.h"
 #include "hidden_from_assistive_technology.h"
 #include "session_files.h"
@@ -41,6 +42,7 @@ std::unique_ptr<QApplication> createApplication(int &argc, char **argv) {
         QDir().rmdir(runtimeMadeAtStart);
     }
     failure.release();
+    deferExtensionButtonIcons();
 
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     installSpanishTranslation(*app);

@@ -63,8 +63,11 @@ private:
     QSize outerSize() const;
     // The layout rule, run on every change of the window's outer size.
     void layOutControls();
-    // Gives the logo the pixels drawn for the device pixel ratio of the window's screen.
+    // Gives the logo the pixels drawn for the device pixel ratio of the window's screen, once they
+    // have been read (readLogo), and until then a blank picture of their size.
     void showLogoForTheScreen();
+    // Reads the logo's drawing, the first time only.
+    void readLogo();
 
     std::unique_ptr<Dialogs> dialogs_;
     // The outer size the controls were last laid out for.
@@ -73,6 +76,8 @@ private:
     bool exposed_ = false;
     // Whether the window manager had not yet made the frame known at the first exposure.
     bool frameAwaited_ = false;
+    // Whether the logo's drawing has been read: after the first frame, or at Ver Ayuda before it.
+    bool logoRead_ = false;
 
     ExactTextEdit *Text1 = nullptr;
     QListView *List1 = nullptr;
