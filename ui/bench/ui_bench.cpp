@@ -47,8 +47,10 @@ namespace {
 
 constexpr int kTamanos[] = {10'000, 100'000, 196'601, 2'000'000, 10'000'000};
 constexpr int kTamanosTecla[] = {2'000'000, 10'000'000};
-// The sizes from which the decode command is also timed on a text edited after it was put in.
-constexpr int kTamanoEditado = 2'000'000;
+// The sizes from which both commands are also timed on a text edited after it was put in, and
+// on a pasted text.
+constexpr int kTamanoEditado = 196'601;
+constexpr int kTamanoPegadoDesde = 2'000'000;
 constexpr int kTamanoMemoria = 2'000'000;
 constexpr int kComandosMemoria = 100;
 constexpr int kTamanoPegado = 10'000'000;
@@ -402,19 +404,31 @@ std::vector<interleaved::Pair> pares(Banco &b, std::vector<std::shared_ptr<Texto
         todos.push_back({"decode command / bare setPlainText @ " + conComas(n),
                          comandoSobre(b, b.v.decodificar, t.cifrado),
                          desnudoSobre(b, t.cifrado, t.descifrado), 1.1});
-        if (n >= kTamanoEditado) {
-            todos.push_back({"decode, edited text / bare setPlainText @ " + conComas(n),
-                             comandoSobre(b, b.v.decodificar, t.cifrado, true),
-                             desnudoSobre(b, t.cifrado, t.descifrado), 1.1});
+        if (n < kTamanoEditado) {
+            continue;
+        }
+        // The same letter with LF breaks, as programs other than Windows' copy it.
+        const Textos &lf = *textos.emplace_back(
+            textosDe(QString(t.claro).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
+        todos.push_back({"encode, edited text / bare setPlainText @ " + conComas(n),
+                         comandoSobre(b, b.v.codificar, t.claro, true),
+                         desnudoSobre(b, t.claro, t.cifrado), 1.1});
+        todos.push_back({"decode, edited text / bare setPlainText @ " + conComas(n),
+                         comandoSobre(b, b.v.decodificar, t.cifrado, true),
+                         desnudoSobre(b, t.cifrado, t.descifrado), 1.1});
+        todos.push_back({"encode, edited LF text / bare setPlainText @ " + conComas(n),
+                         comandoSobre(b, b.v.codificar, lf.claro, true),
+                         desnudoSobre(b, lf.claro, lf.cifrado), 1.1});
+        todos.push_back({"decode, edited LF ciphertext / bare setPlainText @ " + conComas(n),
+                         comandoSobre(b, b.v.decodificar, lf.cifrado, true),
+                         desnudoSobre(b, lf.cifrado, lf.descifrado), 1.1});
+        if (n >= kTamanoPegadoDesde) {
             todos.push_back({"encode, pasted text / bare setPlainText @ " + conComas(n),
                              comandoPegado(b, b.v.codificar, t.claro),
                              desnudoSobre(b, t.claro, t.cifrado), 1.1});
             todos.push_back({"decode, pasted text / bare setPlainText @ " + conComas(n),
                              comandoPegado(b, b.v.decodificar, t.cifrado),
                              desnudoSobre(b, t.cifrado, t.descifrado), 1.1});
-            // The same letter with LF breaks, as programs other than Windows' copy it.
-            const Textos &lf = *textos.emplace_back(
-                textosDe(QString(t.claro).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
             todos.push_back({"encode, pasted LF text / bare setPlainText @ " + conComas(n),
                              comandoPegado(b, b.v.codificar, lf.claro),
                              desnudoSobre(b, lf.claro, lf.cifrado), 1.1});

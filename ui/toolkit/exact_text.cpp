@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -97,6 +99,140 @@ std::vector<Kind> separatorKinds(QTextDocument &document, int from,
     }
     return kinds;
 }
+
+// Counts the CR LF pairs that start in text[from, to): each is one position of the document, two
+// code units of its exact text. Written to run over whole texts at memory speed.
+qsizetype pairsStartingIn(QStringView text, qsizetype from, qsizetype to) {
+    const char16_t *units = text.utf16();
+    const qsizetype last = std::min(to, text.size() - 1);
+    qsizetype pairs = 0;
+    for (qsizetype i = from; i < last; ++i) {
+        pairs += static_cast<qsizetype>((units[i] == u'\r') & (units[i + 1] == u'\n'));
+    }
+    return pairs;
+}
+
+// Walks an exact text on from the offset at, which holds the document position position, to the
+// offset of the position target, or to the text's end; both are updated. An offset holds the
+// position of the characters before it, a CR LF pair counting once, so the offset found is never
+// between a CR and its LF.
+void walkTo(QStringView text, qsizetype &at, qsizetype &position, qsizetype target) {
+    constexpr qsizetype kStretch = 4096;
+    const char16_t *units = text.utf16();
+    while (position < target && at < text.size()) {
+        const qsizetype end = std::min(at + kStretch, text.size());
+        const qsizetype after = position + (end - at) - pairsStartingIn(text, at, end);
+        if (after < target) {
+            at = end;
+            position = after;
+            continue;
+        }
+        while (position < target && at < text.size()) {
+            const bool pair = units[at] == u'\r' && at + 1 < text.size() && units[at + 1] == u'\n';
+            at += pair ? 2 : 1;
+            ++position;
+        }
+    }
+}
+
+// A document's whole exact text as some time ago, and how much of its head and tail the edits
+// since have left as they were. Its document, as its parent, tells it each edit.
+class KeptText final : public QObject {
+public:
+    static constexpr const char *kName = "exact_text::KeptText";
+
+    explicit KeptText(QTextDocument &document)
+        : QObject(&document)
+        , document_(document) {
+        setObjectName(QString::fromLatin1(kName));
+        connect(&document, &QTextDocument::contentsChange, this, &KeptText::edited);
+    }
+
+    static KeptText *of(QTextDocument &document) {
+        return dynamic_cast<KeptText *>(
+            document.findChild<QObject *>(QString::fromLatin1(kName), Qt::FindDirectChildrenOnly));
+    }
+
+    // text is the document's whole exact text now, length positions long.
+    void keep(const QString &text, int length) {
+        text_ = text;
+        textLength_ = length;
+        documentLength_ = length;
+        head_ = length;
+        tail_ = length;
+    }
+
+    QString read() {
+        const int length = document_.characterCount() - 1;
+        if (documentLength_ == length) {
+            if (head_ == textLength_ && tail_ == textLength_ && length == textLength_) {
+                return text_;
+            }
+            if (head_ + tail_ > 0) {
+                if (std::optional<QString> spliced = splice(length)) {
+                    keep(*spliced, length);
+                    return text_;
+                }
+            }
+        }
+        keep(exact_text::read(document_, 0, length), length);
+        return text_;
+    }
+
+private:
+    // The kept head, the changed stretch read afresh and the kept tail; none when the kept text's
+    // positions do not add up to what the document had when it was kept (two breaks that read
+    // out as CR then LF, which the text alone takes for one CR LF).
+    std::optional<QString> splice(int length) const {
+        const QStringView kept(text_);
+        qsizetype at = 0;
+        qsizetype position = 0;
+        walkTo(kept, at, position, head_);
+        const qsizetype headEnd = at;
+        walkTo(kept, at, position, textLength_ - tail_);
+        const qsizetype tailStart = at;
+        walkTo(kept, at, position, std::numeric_limits<qsizetype>::max());
+        if (position != textLength_ || headEnd > tailStart) {
+            return std::nullopt;
+        }
+        const QString changed = exact_text::read(document_, head_, length - tail_);
+        QString whole(headEnd + changed.size() + (kept.size() - tailStart), Qt::Uninitialized);
+        QChar *out = whole.data();
+        out = std::copy(kept.begin(), kept.begin() + headEnd, out);
+        out = std::copy(changed.begin(), changed.end(), out);
+        std::copy(kept.begin() + tailStart, kept.end(), out);
+        return whole;
+    }
+
+    // Qt tells an edit as the stretch [from, from + removed) of the document before it taking new
+    // characters; a document-wide edit may count the closing separator too. Whatever lies before
+    // the stretch and after it is as it was.
+    void edited(int from, int removed, int) {
+        if (documentLength_ < 0) {
+            return;
+        }
+        const int length = document_.characterCount() - 1;
+        const qint64 start = std::clamp<qint64>(from, 0, documentLength_);
+        const qint64 end = std::clamp<qint64>(qint64{from} + removed, start, documentLength_);
+        const qint64 kept = documentLength_ - end;
+        if (length < start + kept) {
+            // Not an edit as Qt tells them: nothing of the kept text is taken.
+            head_ = 0;
+            tail_ = 0;
+        } else {
+            head_ = std::min<qint64>(head_, start);
+            tail_ = std::min<qint64>(tail_, kept);
+        }
+        documentLength_ = length;
+    }
+
+    QTextDocument &document_;
+    QString text_;
+    int textLength_ = 0;      // in document positions
+    int documentLength_ = -1; // the document's, after the last edit told; -1 before a keep
+    qint64 head_ = 0;         // positions at the start of the document and of text_ that agree
+    qint64 tail_ = 0;         // positions at the end of each that agree
+};
 
 // An edit that undo does not record, on a cursor at the start of the document.
 template <class Edit>
@@ -248,6 +384,26 @@ QString read(QTextDocument &document, int from, int to) {
     out = std::copy(source + copied, source + raw.size(), out);
     result.truncate(out - result.constData());
     return result;
+}
+
+void keep(QTextDocument &document, const QString &text) {
+    KeptText *kept = KeptText::of(document);
+    if (kept == nullptr) {
+        kept = new KeptText(document);
+    }
+    kept->keep(text, document.characterCount() - 1);
+}
+
+void forget(QTextDocument &document) {
+    delete KeptText::of(document);
+}
+
+QString readWhole(QTextDocument &document) {
+    KeptText *kept = KeptText::of(document);
+    if (kept == nullptr) {
+        kept = new KeptText(document);
+    }
+    return kept->read();
 }
 
 } // namespace exact_text

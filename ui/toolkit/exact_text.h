@@ -54,6 +54,25 @@ QString read(QTextDocument &document, int from, int to);
 inline constexpr std::size_t kSearchesPerThread = 8192;
 inline constexpr std::size_t kMostSearchThreads = 4;
 
+// The whole exact text of a document, kept beside it through its edits, so that reading it out
+// again after an edit reads only what the edits changed.
+//
+// keep() gives the document's whole exact text as it is now (shared, not copied); readWhole()
+// gives the document's whole exact text, as read(document, 0, end) would, and keeps it. While a
+// text is kept, the document tells each edit through QTextDocument::contentsChange, and the
+// kept text's unchanged head and tail are taken as they are: an edit costs the kept text O(1),
+// and readWhole() then costs one read() of the stretch the edits changed, one pass over the kept
+// text to find where its head ends and its tail starts, and one copy. With nothing kept, or a
+// kept text that no longer fits the document, it is one read() of all of it.
+//
+// Qt tells an edit once its edit block ends and only on a document with a layout, and tells none
+// made from within a contentsChange handler: call readWhole() outside an edit block, on a
+// document with its layout, and edit no document from such a handler. The kept text lives as a
+// child of the document, one for each document; forget() frees it.
+void keep(QTextDocument &document, const QString &text);
+void forget(QTextDocument &document);
+QString readWhole(QTextDocument &document);
+
 // Whether text holds a break.
 bool containsBreak(QStringView text);
 

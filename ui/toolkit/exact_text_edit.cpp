@@ -90,7 +90,7 @@ QString ExactTextEdit::exactText() const {
     if (filled_ && !isShowingAside()) {
         return *filled_;
     }
-    return exactText(0, document()->characterCount() - 1);
+    return exact_text::readWhole(*document());
 }
 
 QString ExactTextEdit::exactText(int from, int to) const {
@@ -105,6 +105,7 @@ void ExactTextEdit::setExactText(const QString &text) {
     // Emptying a document may keep the tables its history grew, so what it held stays counted.
     ownHeldBytes_ += DocumentHistory::estimatedBytes(*own_);
     filled_ = text;
+    exact_text::keep(*own_, text);
     setTextCursor(QTextCursor(own_.get()));
 }
 
@@ -131,6 +132,7 @@ void ExactTextEdit::replaceExactText(const QString &text) {
     exact_text::append(*own_, QStringView(text).mid(head));
     ownHeldBytes_ = DocumentHistory::estimatedBytes(*own_);
     filled_ = text;
+    exact_text::keep(*own_, text);
     ensureCursorVisible();
 }
 
@@ -235,6 +237,7 @@ void ExactTextEdit::boundOwnHistory() {
     quietSwap_ = false;
     dropLayouts(kept);
     exact_text::fill(*own_, text);
+    exact_text::keep(*own_, text);
     ownHeldBytes_ = DocumentHistory::estimatedBytes(*own_);
     QTextCursor restored(own_.get());
     restored.setPosition(cursor.anchor());
@@ -263,6 +266,7 @@ void ExactTextEdit::dropLayouts(QTextDocument &kept) {
 DocumentHistory::Entry ExactTextEdit::leaveOwn() {
     const QTextCursor cursor = textCursor();
     filled_.reset();
+    exact_text::forget(*own_);
     return {std::move(own_), cursor.anchor(), cursor.position(), ownHeldBytes_, ownContinued_};
 }
 
@@ -500,6 +504,7 @@ void ExactTextEdit::insertExact(QTextCursor &cursor, const QString &text) {
     if (replacesAll) {
         // After the edit, which forgot the text the area was filled with.
         filled_ = text;
+        exact_text::keep(*own_, text);
     }
 }
 

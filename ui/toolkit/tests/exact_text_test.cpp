@@ -135,6 +135,134 @@ INSTANTIATE_TEST_SUITE_P(
     cipher::test_support::RowName());
 
 // ---------------------------------------------------------------------------------------------
+// The whole text kept through edits
+
+// A text with every kind of break, lone CRs and LFs next to CR LFs, and a lone surrogate.
+QString everyKindOfBreak() {
+    return units(u"ab\r\ncd\refg\nh\u2029i\uFDD0j\uFDD1k\r\r\n\nl") + lone(0xD800) +
+           units(u"mn\r\nop");
+}
+
+// One way of editing a document: given the document and a number drawn at random.
+struct EditCase {
+    const char *name;
+    void (*edit)(QTextDocument &document, std::mt19937 &rng);
+};
+void PrintTo(const EditCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+int anyPosition(QTextDocument &document, std::mt19937 &rng) {
+    return static_cast<int>(rng() % static_cast<unsigned>(document.characterCount()));
+}
+
+void insertAt(QTextDocument &document, int position, const QString &text) {
+    QTextCursor cursor(&document);
+    cursor.setPosition(position);
+    cursor.beginEditBlock();
+    exact_text::insert(cursor, text);
+    cursor.endEditBlock();
+}
+
+QTextCursor anyRange(QTextDocument &document, std::mt19937 &rng) {
+    QTextCursor cursor(&document);
+    cursor.setPosition(anyPosition(document, rng));
+    cursor.setPosition(anyPosition(document, rng), QTextCursor::KeepAnchor);
+    return cursor;
+}
+
+const EditCase kEdits[] = {
+    {"TypingAndBackspaceAtTheStart",
+     [](QTextDocument &document, std::mt19937 &) {
+         QTextCursor cursor(&document);
+         cursor.insertText(QStringLiteral("a"));
+         cursor.deletePreviousChar();
+         cursor.insertText(QStringLiteral("z"));
+     }},
+    {"BreaksOfEveryKindInsertedAnywhere",
+     [](QTextDocument &document, std::mt19937 &rng) {
+         insertAt(document, anyPosition(document, rng), units(u"\n\rx\r\n\u2029"));
+     }},
+    {"RangesRemovedAcrossBreaks",
+     [](QTextDocument &document, std::mt19937 &rng) {
+         QTextCursor range = anyRange(document, rng);
+         range.removeSelectedText();
+         insertAt(document, anyPosition(document, rng), everyKindOfBreak());
+     }},
+    {"TwoEditsFarApartInOneEditBlock",
+     [](QTextDocument &document, std::mt19937 &rng) {
+         QTextCursor cursor(&document);
+         cursor.beginEditBlock();
+         cursor.setPosition(anyPosition(document, rng));
+         exact_text::insert(cursor, units(u"\rq\n"));
+         cursor.setPosition(anyPosition(document, rng));
+         cursor.deleteChar();
+         cursor.endEditBlock();
+     }},
+    {"UndoneAndRedone",
+     [](QTextDocument &document, std::mt19937 &rng) {
+         insertAt(document, anyPosition(document, rng), units(u"u\rv"));
+         anyRange(document, rng).removeSelectedText();
+         document.undo();
+         if (rng() % 2 == 0) {
+             document.redo();
+         }
+     }},
+    {"FormatsReplacedSoThatBreaksReadAsCrLf",
+     [](QTextDocument &document, std::mt19937 &rng) {
+         anyRange(document, rng).setCharFormat(QTextCharFormat());
+     }},
+    {"LoneCrAndLoneLfMadeNeighbours",
+     [](QTextDocument &document, std::mt19937 &rng) {
+         // "\rw\n" less its w reads out as "\r\n", two breaks that the text alone takes for one.
+         const int position = anyPosition(document, rng);
+         insertAt(document, position, units(u"\rw\n"));
+         QTextCursor cursor(&document);
+         cursor.setPosition(position + 1);
+         cursor.deleteChar();
+     }},
+    {"WholeTextReplaced",
+     [](QTextDocument &document, std::mt19937 &rng) {
+         QTextCursor all(&document);
+         all.select(QTextCursor::Document);
+         all.removeSelectedText();
+         insertAt(document, 0, rng() % 2 == 0 ? everyKindOfBreak() : QString());
+     }},
+};
+
+class KeptText : public ExactTextTest, public testing::WithParamInterface<EditCase> {};
+
+// After each edit, or after two or three of them, the whole text read from what was kept is the
+// whole text read out afresh; and it goes on being so.
+TEST_P(KeptText, ReadsTheWholeTextAfterEveryEdit) {
+    const QString text = everyKindOfBreak().repeated(40);
+    exact_text::fill(document, text);
+    exact_text::keep(document, text);
+    ASSERT_SAME_TEXT(exact_text::readWhole(document), text);
+    std::mt19937 rng(2512);
+    for (int step = 0; step < 60; ++step) {
+        for (auto edits = 1 + rng() % 3; edits > 0; --edits) {
+            GetParam().edit(document, rng);
+        }
+        ASSERT_SAME_TEXT(exact_text::readWhole(document),
+                         exact_text::read(document, 0, document.characterCount() - 1))
+            << "step " << step;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, KeptText, testing::ValuesIn(kEdits),
+                         cipher::test_support::RowName());
+
+// With nothing kept, the whole text is read out, and kept from then on.
+TEST_F(ExactTextTest, WholeTextIsReadOutWhenNothingWasKept) {
+    const QString text = everyKindOfBreak();
+    exact_text::fill(document, text);
+    EXPECT_SAME_TEXT(exact_text::readWhole(document), text);
+    insertAt(document, 2, units(u"\n"));
+    EXPECT_SAME_TEXT(exact_text::readWhole(document), text.left(2) + units(u"\n") + text.mid(2));
+}
+
+// ---------------------------------------------------------------------------------------------
 // Insertion
 
 // Text inserted at every position of a filled text, as one undoable edit, reads back in place,

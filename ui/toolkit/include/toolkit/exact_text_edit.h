@@ -50,7 +50,9 @@
 // exactText() reads the document's raw text once and looks up the format of each line break in
 // one search of the document's fragments; after setExactText or replaceExactText, or a paste,
 // drop or typed text that took the place of the whole text, until the text changes, it gives the
-// text they were given without reading the document (and keeps that string alive meanwhile). Typing
+// text they were given without reading the document (and keeps that string alive meanwhile), and
+// after edits of such a text it reads out only the stretch they changed (exact_text::readWhole,
+// which keeps one copy of the text while the document is edited). Typing
 // a character costs what it costs in a QPlainTextEdit; nothing here scans the text per keystroke.
 #pragma once
 
