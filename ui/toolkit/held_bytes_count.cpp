@@ -14,10 +14,12 @@ void HeldBytesCount::resume(qsizetype heldBytes, const QTextDocument &document) 
 
 void HeldBytesCount::countFill(const QTextDocument &document) {
     bytes_ = DocumentHistory::estimatedBytes(document);
+    rebase(document);
 }
 
 void HeldBytesCount::countRefill(const QTextDocument &document) {
     bytes_ += DocumentHistory::estimatedBytes(document);
+    rebase(document);
 }
 
 void HeldBytesCount::edited(const QTextDocument &document, int from, int added) {

@@ -5,7 +5,8 @@
 //
 // Fills that undo does not record are counted by the caller (countFill, countRefill); every
 // other edit by edited(), which adds DocumentHistory::editedBytes for the text it adds and the
-// blocks it adds or removes, and nothing when the document records no undo.
+// blocks it adds or removes, and nothing when the document records no undo. Each but edited()
+// takes the document's blocks as they are as the base for the next edit.
 #pragma once
 
 #include <QTextDocument>
@@ -13,7 +14,7 @@
 class HeldBytesCount {
 public:
     qsizetype bytes() const { return bytes_; }
-    // Counts on from what a kept document held, with document's blocks as they are now.
+    // Counts on from what a kept document held.
     void resume(qsizetype heldBytes, const QTextDocument &document);
     // After a fill of a fresh document: its estimate alone.
     void countFill(const QTextDocument &document);
