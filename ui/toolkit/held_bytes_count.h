@@ -5,8 +5,8 @@
 //
 // Fills that undo does not record are counted by the caller (countFill, countRefill); every
 // other edit by edited(), which adds DocumentHistory::editedBytes for the text it adds and the
-// blocks it adds or removes, and nothing when the document records no undo. Each but edited()
-// takes the document's blocks as they are as the base for the next edit.
+// blocks it adds or removes, and nothing when the document records no undo. resume, countFill,
+// countRefill and rebase take the document's blocks as they are as the base for the next edit.
 #pragma once
 
 #include <QTextDocument>
