@@ -1,18 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Pastes into a one-line field from other X programs without waiting for them, within a size that
-// fits the field.
+// Pastes into a one-line field from other X programs without waiting, within a size that fits the
+// field.
 //
-// QLineEdit pastes through QClipboard::text(), which waits inside the call for the other program,
-// up to several seconds for each request and with no size limit, and its context menu asks the
-// clipboard for its text before it shows. On X11 this takes over the field's paste keys
-// (QKeySequence::Paste), its middle click (the primary selection) and its context menu: where
-// another program holds the clipboard or the selection, its text is read without waiting
-// (x11_selection_read.h) within 3 s and sizeLimit bytes, and goes in at the field's cursor once
-// it arrives, replacing the selection, if the field still takes input; otherwise refused() is
-// told why. At most one read is on its way; a paste asked for meanwhile is refused (TooMany).
-// The context menu holds the stock field's items but Copy and Cut, which a field that echoes no
-// plain text has not, with Qt's own captions; its Pegar is always offered and asks nobody. Where
-// the program holds the clipboard, and off X11, the field pastes as before.
+// QLineEdit pastes through QClipboard::text(), which waits for the other program with no size
+// limit, and its context menu asks for the text before it shows. On X11 this takes over the
+// field's paste keys, its middle click (the primary selection) and its context menu: another
+// program's text is read without waiting (x11_selection_read.h) within sizeLimit bytes and goes in
+// at the cursor, in place of the selection, when it arrives if the field still takes input;
+// otherwise refused() says why. One read at a time; a paste meanwhile is refused (TooMany). The
+// menu has the stock items but Copy and Cut (the field echoes no plain text), with Qt's captions,
+// and its Pegar is always offered and asks nobody. Where this program holds the clipboard, and off
+// X11, the field pastes as Qt does.
 #pragma once
 
 #include "toolkit/text_refusal.h"

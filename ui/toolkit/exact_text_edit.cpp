@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/exact_text_edit.h"
 
+#include "area_documents.h"
+#include "editing_keys.h"
 #include "exact_text.h"
-#include "long_block_layout.h"
 #include "mime_text.h"
 #include "pending_texts.h"
 #include "shown_text_announcement.h"
@@ -12,48 +13,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-
-#include <algorithm>
-
-namespace {
-
-// Redo is Ctrl+Y on some desktops and Ctrl+Shift+Z on others, and Qt's bindings for a platform
-// give it only one of them (on X11 only Ctrl+Shift+Z); users of both kinds meet the area, so
-// both redo everywhere, besides whatever the platform binds.
-bool isRedoKey(const QKeyEvent *event) {
-    if (event->matches(QKeySequence::Redo)) {
-        return true;
-    }
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    return (event->key() == Qt::Key_Y && modifiers == Qt::ControlModifier) ||
-           (event->key() == Qt::Key_Z && modifiers == (Qt::ControlModifier | Qt::ShiftModifier));
-}
-
-// Whether QPlainTextEdit inserts the text of this key press as typed text (the rule of Qt's
-// QInputControl::isAcceptableInput): not for Ctrl and Ctrl+Shift, nor for text that starts with
-// a control character other than tab.
-bool qtTypesText(const QKeyEvent *event) {
-    const QString text = event->text();
-    if (text.isEmpty()) {
-        return false;
-    }
-    const QChar first = text.front();
-    if (first.category() == QChar::Other_Format) {
-        return true;
-    }
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    if (modifiers == Qt::ControlModifier ||
-        modifiers == (Qt::ShiftModifier | Qt::ControlModifier)) {
-        return false;
-    }
-    return first.isPrint() || first.category() == QChar::Other_PrivateUse || first == u'\t' ||
-           (first.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
-}
-
-} // namespace
 
 ExactTextEdit::ExactTextEdit(QWidget *parent)
     : QPlainTextEdit(parent)
@@ -72,7 +33,15 @@ ExactTextEdit::ExactTextEdit(QWidget *parent)
     // each change of the shown document as one replacement of the whole text.
     watchTextChanges(*this);
     // The area's documents are its own, so that replacing one keeps it for undo.
-    showOwn({newDocument(), 0, 0});
+    AreaDocuments::Hooks hooks;
+    hooks.shownReplaced = [this] {
+        // Texts on their way were for the text shown until now.
+        if (pending_) {
+            pending_->abandonAll();
+        }
+    };
+    hooks.textOnItsWay = [this] { return !pending_->isEmpty(); };
+    documents_ = std::make_unique<AreaDocuments>(*this, std::move(hooks));
     takeX11DropsOn(this, [this](QPoint globalPosition, std::uint32_t time, X11DropAnswer answer) {
         return takeX11Drop(globalPosition, time, std::move(answer));
     });
@@ -81,14 +50,13 @@ ExactTextEdit::ExactTextEdit(QWidget *parent)
 ExactTextEdit::~ExactTextEdit() {
     // Texts on their way land nowhere; the reads end at once.
     pending_.reset();
-    // The base class still points at the shown document, which the members own and delete
-    // before the base class is destroyed.
-    showDocument(nullptr, QTextCursor());
+    // Before the base class, which still points at the shown document.
+    documents_.reset();
 }
 
 QString ExactTextEdit::exactText() const {
-    if (filled_ && !isShowingAside()) {
-        return *filled_;
+    if (const QString *filled = documents_->rememberedOwnText()) {
+        return *filled;
     }
     return exact_text::readWhole(*document());
 }
@@ -98,253 +66,48 @@ QString ExactTextEdit::exactText(int from, int to) const {
 }
 
 void ExactTextEdit::setExactText(const QString &text) {
-    showOwnText();
     pending_->abandonAll();
-    history_.clear();
-    exact_text::fill(*own_, text);
-    // Emptying a document may keep the tables its history grew, so what it held stays counted.
-    ownHeldBytes_ += DocumentHistory::estimatedBytes(*own_);
-    filled_ = text;
-    exact_text::keep(*own_, text);
-    setTextCursor(QTextCursor(own_.get()));
+    documents_->fillOwn(text);
 }
 
 void ExactTextEdit::replaceExactText(const QString &text) {
-    showOwnText();
-    // The old text is neither removed nor recorded: a fresh document takes its place. It is
-    // shown while still empty and filled there, because showing a filled document makes a
-    // QTextLayout for each of its blocks, while filling a shown one lays out only the blocks
-    // that are painted; so the document that a later command keeps has few layouts to free.
-    DocumentHistory::Entry left = leaveOwn();
-    QTextDocument &kept = *left.document;
-    // What was undone in the old document no longer follows it: this step does.
-    kept.clearUndoRedoStacks(QTextDocument::RedoStack);
-    // The old document is still shown until showOwn; push keeps it, as the most recent.
-    history_.push(std::move(left));
-    showOwn({newDocument(), 0, 0});
-    dropLayouts(kept);
-    // The widget's cursor goes back to the start while the document holds only the first
-    // character, break or surrogate pair, and the rest goes in after it: carried along to the
-    // end, moving it back would lay out the last block, which may hold most of the text.
-    const qsizetype head = exact_text::headLength(text);
-    exact_text::fill(*own_, QStringView(text).left(head));
-    setTextCursor(QTextCursor(own_.get()));
-    exact_text::append(*own_, QStringView(text).mid(head));
-    ownHeldBytes_ = DocumentHistory::estimatedBytes(*own_);
-    filled_ = text;
-    exact_text::keep(*own_, text);
-    ensureCursorVisible();
+    documents_->replaceOwn(text);
 }
 
 void ExactTextEdit::showAside(const QString &text) {
-    if (!aside_) {
-        aside_ = newDocument();
-    }
-    exact_text::fill(*aside_, text);
-    if (isShowingAside()) {
-        setTextCursor(QTextCursor(aside_.get()));
-    } else {
-        ownCursor_ = textCursor();
-        showDocument(aside_.get(), QTextCursor(aside_.get()));
-    }
+    documents_->showAside(text);
 }
 
 void ExactTextEdit::showOwnText() {
-    if (isShowingAside()) {
-        showDocument(own_.get(), ownCursor_.isNull() ? QTextCursor(own_.get()) : ownCursor_);
-    }
+    documents_->showOwnText();
 }
 
 bool ExactTextEdit::isShowingAside() const {
-    return document() != own_.get();
+    return documents_->isShowingAside();
 }
 
 bool ExactTextEdit::isUndoAvailable() const {
-    if (document()->isUndoAvailable()) {
-        return true;
-    }
-    if (isShowingAside() || !history_.canStepBack()) {
-        return false;
-    }
-    // A document kept to bound its history ends with the text the shown one starts with: going
-    // back to it is a step only if it has one to undo.
-    const DocumentHistory::Entry &behind = history_.nearestBehind();
-    return !behind.continued || behind.document->isUndoAvailable();
+    return documents_->isUndoAvailable();
 }
 
 bool ExactTextEdit::isRedoAvailable() const {
-    if (document()->isRedoAvailable()) {
-        return true;
-    }
-    if (isShowingAside() || !history_.canStepForward()) {
-        return false;
-    }
-    // Likewise forward, past a document kept to bound its history.
-    return !ownContinued_ || history_.nearestAhead().document->isRedoAvailable();
+    return documents_->isRedoAvailable();
+}
+
+const DocumentHistory &ExactTextEdit::history() const {
+    return documents_->history();
+}
+
+void ExactTextEdit::setHistoryLimits(DocumentHistory::Limits limits) {
+    documents_->setHistoryLimits(limits);
 }
 
 void ExactTextEdit::undo() {
-    if (isShowingAside() || own_->isUndoAvailable()) {
-        stepShown(&QPlainTextEdit::undo);
-    } else if (isUndoAvailable()) {
-        DocumentHistory::Entry left = leaveOwn();
-        QTextDocument &kept = *left.document;
-        showOwn(history_.stepBack(std::move(left)));
-        dropLayouts(kept);
-        // The document shown again ends with the text the one left started with: its last
-        // step is the one to undo.
-        if (ownContinued_ && own_->isUndoAvailable()) {
-            stepShown(&QPlainTextEdit::undo);
-        }
-    }
+    documents_->undo();
 }
 
 void ExactTextEdit::redo() {
-    if (isShowingAside() || own_->isRedoAvailable()) {
-        stepShown(&QPlainTextEdit::redo);
-    } else if (isRedoAvailable()) {
-        const bool continued = ownContinued_;
-        DocumentHistory::Entry left = leaveOwn();
-        QTextDocument &kept = *left.document;
-        showOwn(history_.stepForward(std::move(left)));
-        dropLayouts(kept);
-        // The document shown starts with the text the one left ended with: its first step is
-        // the one to redo.
-        if (continued && own_->isRedoAvailable()) {
-            stepShown(&QPlainTextEdit::redo);
-        }
-    }
-}
-
-void ExactTextEdit::boundOwnHistory() {
-    boundQueued_ = false;
-    if (isShowingAside() || !pending_->isEmpty() ||
-        ownHeldBytes_ - DocumentHistory::estimatedBytes(*own_) <= history_.limits().bytes) {
-        return;
-    }
-    // The shown text goes on in a fresh document, and the one that holds its history is kept as
-    // any document a step leaves, within the same limits.
-    const QString text = exactText();
-    const QTextCursor cursor = textCursor();
-    DocumentHistory::Entry left = leaveOwn();
-    left.continued = true;
-    QTextDocument &kept = *left.document;
-    kept.clearUndoRedoStacks(QTextDocument::RedoStack);
-    history_.push(std::move(left));
-    // Nothing a screen reader hears changes: the same text goes on.
-    quietSwap_ = true;
-    showOwn({newDocument(), 0, 0});
-    quietSwap_ = false;
-    dropLayouts(kept);
-    exact_text::fill(*own_, text);
-    exact_text::keep(*own_, text);
-    ownHeldBytes_ = DocumentHistory::estimatedBytes(*own_);
-    QTextCursor restored(own_.get());
-    restored.setPosition(cursor.anchor());
-    restored.setPosition(cursor.position(), QTextCursor::KeepAnchor);
-    setTextCursor(restored);
-}
-
-std::unique_ptr<QTextDocument> ExactTextEdit::newDocument() const {
-    auto doc = std::make_unique<QTextDocument>();
-    if (const QTextDocument *shown = document()) {
-        doc->setDefaultFont(shown->defaultFont());
-        doc->setDefaultTextOption(shown->defaultTextOption());
-        doc->setDocumentMargin(shown->documentMargin());
-    }
-    // The layout the base class needs, in place before the document is filled.
-    doc->setDocumentLayout(new LongBlockLayout(doc.get()));
-    return doc;
-}
-
-void ExactTextEdit::dropLayouts(QTextDocument &kept) {
-    // Replacing the layout deletes every block's QTextLayout with the old one; the new one makes
-    // none until the document is shown again (a stock one would lay a long block out at once).
-    kept.setDocumentLayout(new LongBlockLayout(&kept));
-}
-
-DocumentHistory::Entry ExactTextEdit::leaveOwn() {
-    const QTextCursor cursor = textCursor();
-    filled_.reset();
-    exact_text::forget(*own_);
-    return {std::move(own_), cursor.anchor(), cursor.position(), ownHeldBytes_, ownContinued_};
-}
-
-void ExactTextEdit::showOwn(DocumentHistory::Entry entry) {
-    // own_ was handed on by leaveOwn (or never set): the shown document lives on elsewhere.
-    own_ = std::move(entry.document);
-    ownHeldBytes_ = entry.heldBytes;
-    ownContinued_ = entry.continued;
-    ownCursor_ = QTextCursor();
-    QTextCursor cursor(own_.get());
-    cursor.setPosition(entry.anchor);
-    cursor.setPosition(entry.position, QTextCursor::KeepAnchor);
-    showDocument(own_.get(), cursor);
-    ensureCursorVisible();
-}
-
-void ExactTextEdit::showDocument(QTextDocument *shown, const QTextCursor &cursor) {
-    // The document shown until now lives on (kept for undo or redo, or as the area's own text
-    // while the aside one shows), or is the base class's own at construction.
-    QTextDocument *leaving = document();
-    if (leaving != nullptr) {
-        disconnect(leaving, &QTextDocument::contentsChange, this,
-                   &ExactTextEdit::ownDocumentEdited);
-    }
-    QPlainTextEdit::setDocument(shown);
-    if (shown == nullptr) {
-        return;
-    }
-    if (pending_) {
-        // The text a paste or drop on its way was for is no longer the one shown.
-        pending_->abandonAll();
-    }
-    if (leaving != nullptr && !quietSwap_) {
-        announceShownTextReplaced(*this);
-    }
-    if (shown == own_.get()) {
-        watchOwnDocument();
-    }
-    setTextCursor(cursor);
-}
-
-void ExactTextEdit::stepShown(void (QPlainTextEdit::*step)()) {
-    const bool watched = disconnect(document(), &QTextDocument::contentsChange, this,
-                                    &ExactTextEdit::ownDocumentEdited);
-    (this->*step)();
-    if (watched) {
-        filled_.reset();
-        watchOwnDocument();
-    }
-}
-
-void ExactTextEdit::watchOwnDocument() {
-    ownBlocks_ = own_->blockCount();
-    connect(own_.get(), &QTextDocument::contentsChange, this, &ExactTextEdit::ownDocumentEdited);
-}
-
-void ExactTextEdit::ownDocumentEdited(int from, int, int added) {
-    filled_.reset();
-    // An edit of a document that undo went back to: the documents ahead no longer follow it.
-    history_.dropForward();
-    const int blocks = own_->blockCount();
-    if (own_->isUndoRedoEnabled()) {
-        // What the edit's undo records and new text add to the document.
-        const int last = own_->characterCount() - 1;
-        const int firstBlock = own_->findBlock(std::clamp(from, 0, last)).blockNumber();
-        const int lastBlock = own_->findBlock(std::clamp(from + added, 0, last)).blockNumber();
-        const int blocksAdded = std::max(0, lastBlock - firstBlock);
-        const int blocksRemoved = std::max(0, ownBlocks_ + blocksAdded - blocks);
-        ownHeldBytes_ += DocumentHistory::editedBytes(added, blocksAdded, blocksRemoved);
-    }
-    ownBlocks_ = blocks;
-    // Past the limit of what kept documents hold, the shown text's own history is kept as one of
-    // them, once the edit is over.
-    if (!boundQueued_ &&
-        ownHeldBytes_ - DocumentHistory::estimatedBytes(*own_) > history_.limits().bytes) {
-        boundQueued_ = true;
-        QMetaObject::invokeMethod(this, &ExactTextEdit::boundOwnHistory, Qt::QueuedConnection);
-    }
+    documents_->redo();
 }
 
 void ExactTextEdit::keyPressEvent(QKeyEvent *event) {
@@ -384,13 +147,7 @@ void ExactTextEdit::changeEvent(QEvent *event) {
     QPlainTextEdit::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         // The base class gives the new font to the shown document only.
-        const QFont &shownFont = document()->defaultFont();
-        for (QTextDocument *doc : {own_.get(), aside_.get()}) {
-            if (doc != nullptr) {
-                doc->setDefaultFont(shownFont);
-            }
-        }
-        history_.forEachDocument([&](QTextDocument &doc) { doc.setDefaultFont(shownFont); });
+        documents_->followFont(document()->defaultFont());
     }
 }
 
@@ -462,7 +219,7 @@ bool ExactTextEdit::landPending(QTextCursor &place, const OfferedText &offered, 
         emit textRefused(*offered.refusal);
         return false;
     }
-    if (place.document() != own_.get() || isShowingAside() || !isEnabled() ||
+    if (place.document() != &documents_->own() || isShowingAside() || !isEnabled() ||
         !(textInteractionFlags() & Qt::TextEditable)) {
         emit textRefused(TextRefusal::Superseded);
         return false;
@@ -494,17 +251,17 @@ void ExactTextEdit::typeExact(const QString &text) {
 
 void ExactTextEdit::insertExact(QTextCursor &cursor, const QString &text) {
     // Text that takes the place of all of the area's own is all of it afterwards, exactly.
-    const bool replacesAll = cursor.document() == own_.get() && !isShowingAside() &&
+    QTextDocument &own = documents_->own();
+    const bool replacesAll = cursor.document() == &own && !isShowingAside() &&
                              cursor.selectionStart() == 0 &&
-                             cursor.selectionEnd() == own_->characterCount() - 1;
+                             cursor.selectionEnd() == own.characterCount() - 1;
     cursor.beginEditBlock();
     cursor.removeSelectedText();
     exact_text::insert(cursor, text);
     cursor.endEditBlock();
     if (replacesAll) {
         // After the edit, which forgot the text the area was filled with.
-        filled_ = text;
-        exact_text::keep(*own_, text);
+        documents_->rememberOwnText(text);
     }
 }
 

@@ -1,22 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Tells assistive technology every change of a text area's text with the text it removed, and
-// a change of the document the area shows as one replacement of the whole text.
+// Tells assistive technology each change of a text area's text with the text it removed, and a
+// change of the shown document as one replacement of the whole text.
 //
-// A QPlainTextEdit reports each edit of its document to assistive technology as text removed and
-// inserted, which a screen reader speaks and keeps its copy of the text by. Qt no longer knows
-// the removed text by then and reports a space for each removed character, so that a screen
-// reader says "space" for a deleted letter. It also reports changes that change no text: an input
-// method's composition (a dead key), or its leaving the area (on Wayland, whenever a menu or a
-// dialog opens), re-reports the whole paragraph with one character more removed than the
-// paragraph holds, which no longer replays to the text. Giving the widget another document
-// (setDocument) reports nothing at all, and filling the new document reports each piece of the
-// fill, of which a screen reader speaks the last.
-//
-// For a watched area the rule keeps the text that assistive technology was told, and corrects
-// every report of the area by it: a removal carries the text that stood there and never reaches
-// past its end, and a report that changes no text is not passed on. While no assistive
-// technology listens nothing is kept or read: the copy is taken when one starts to listen, and
-// let go when it stops. Every other report passes unchanged.
+// Qt reports a removal as a space for each removed character, because it no longer knows the
+// text; re-reports a paragraph an input method touched (a dead key; on Wayland any menu or dialog
+// that opens) as a removal longer than the paragraph; reports nothing for setDocument and then
+// each piece of the new document's fill. For a watched area the text assistive technology was told
+// is kept: each removal carries the text that stood there and stays within it, a report that
+// changes no text is dropped, and every other report passes unchanged. Nothing is kept or read
+// while no assistive technology listens.
 #pragma once
 
 class QApplication;

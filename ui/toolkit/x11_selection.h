@@ -1,31 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reading an X selection's text from its owner, byte for byte, within fixed bounds.
+// Reads an X selection's text from its owner, byte for byte, within fixed bounds.
 //
-// Qt's X11 layer gives UTF8_STRING only decoded, with a trailing U+0000 and a leading U+FEFF
-// dropped on the way, and it waits for the owner inside the call that asked. This asks the owner
-// itself, on a connection of its own to the display the toolkit uses (the one given with
-// -display, not necessarily $DISPLAY), so that Qt's event handling never sees the exchange.
-//
-// The owner is another program, which may answer slowly, wrongly or never. The contract of a read:
-// - Time: it ends within kX11ReadTimeLimit (3 s), counted from the request to the owner to the
-//   last byte, however many pieces (INCR) the owner sends the text in. Past it, it gives up with
-//   TimedOut.
-// - Size: it keeps at most the request's size limit, kX11ReadSizeLimit bytes (32 MiB) unless the
-//   request asks for less. A text that the owner announces
-//   (INCR's announced size, a lower bound), sends or holds as one property beyond that is refused
-//   with TooLarge as soon as its size is known, before the bytes beyond the limit are read, and
-//   the transfer is stopped at once; a single property is measured before any of it is read.
-//   Whatever the owner sends, a read holds at most the limit and one piece of the transfer.
-// - Form: it asks for UTF8_STRING, then text/plain;charset=utf-8, then STRING (Latin-1), each
-//   within the same time limit, and takes the first the owner gives. A reply must be text in
-//   8-bit units of one of those types (some owners answer a request for either UTF-8 target with
-//   the other, and some answer every request with the one form they have). Any other type or
-//   format, a reply without data, pieces that change type, or a broken connection give Failed,
-//   and nothing of the text. An owner whose window goes away before the whole text has come ends
-//   the read at once with OwnerGone.
-// - It processes no toolkit event and touches nothing of Qt's but the bytes it returns, so it may
-//   run on a thread of its own; writing a byte to the cancel descriptor ends it at once with
-//   Cancelled.
+// Qt's X11 layer drops a trailing U+0000 and a leading U+FEFF from UTF8_STRING and waits for the
+// owner inside the call. This asks the owner on a connection of its own to the toolkit's display
+// (the one -display gave, not necessarily $DISPLAY), out of sight of Qt's event handling. The
+// owner may answer slowly, wrongly or never, so a read:
+// - ends within kX11ReadTimeLimit from the request to the last byte, however many INCR pieces
+//   come; past it, TimedOut.
+// - keeps at most the request's sizeLimit (kX11ReadSizeLimit unless less). A text announced
+//   (INCR's size, a lower bound), sent or held as one property beyond it is refused (TooLarge) as
+//   soon as its size is known, before those bytes are read, and the transfer stops at once; a
+//   read never holds more than the limit and one piece.
+// - asks for UTF8_STRING, then text/plain;charset=utf-8, then STRING (Latin-1), each within the
+//   same deadline, and takes the first given, in whichever of the three types it comes (owners
+//   answer with the other UTF-8 target, or with the one form they have). A reply that is not
+//   8-bit text of those types, has no data or changes type between pieces, or a broken
+//   connection, gives Failed and no text; the owner's window going away, OwnerGone.
+// - touches nothing of Qt's, so it may run on a thread of its own; a byte written to the cancel
+//   descriptor ends it at once (Cancelled).
 #pragma once
 
 #include <QByteArray>

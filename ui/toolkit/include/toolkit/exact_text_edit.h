@@ -1,59 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// ExactTextEdit: a multi-line plain-text area that gives back every character exactly as it was
-// set, typed, pasted or dropped.
+// ExactTextEdit: a plain-text area that gives back every UTF-16 code unit exactly as it was set,
+// typed, pasted or dropped. QPlainTextEdit would turn lone CR and LF, U+2029, U+2028 and U+00A0
+// into its own breaks and spaces, and a ciphertext holds them anywhere.
 //
-// A plain QPlainTextEdit normalises on the way out: CR LF, a lone CR, a lone LF and U+2029 all
-// read back as one paragraph break, U+00A0 as a space, U+2028 as LF. A ciphertext holds lone CR
-// and LF characters anywhere and lives only in this area, so it must survive unchanged.
-//
-// The contract, for any QString, that is any sequence of UTF-16 code units:
-// - exactText() after setExactText(s) or replaceExactText(s) is s, code unit for code unit. That
-//   includes U+0000, U+00A0, U+2028, U+FFFC, noncharacters and lone (unpaired) surrogates, which
-//   the document keeps as they are; a lone surrogate is one cursor position of its own.
-// - Each of CR LF, a lone CR, a lone LF, U+2029, U+FDD0 and U+FDD1 is shown as one line break and
-//   is one cursor position; "LF CR" is two breaks. Every other character is stored as itself.
-// - Document positions (textCursor().position(), exactText(from, to)) count a break as one
-//   position and every other UTF-16 code unit as one.
-// - Enter, keypad Enter and Shift with either type CR LF. Typed text, paste and drop insert
-//   exactly the characters they carry, replacing the selection, each as one undo step; copy, cut
-//   and drag put exactly the selected characters on the clipboard as text/plain.
-// - Undo and redo restore exact text, breaks included. replaceExactText keeps the document it
-//   replaces whole, with its own undo history, and shows a fresh one; undo past the start of the
-//   shown document's history shows the one before it again, cursor and history as they were
-//   (DocumentHistory, which also bounds what is kept). Editing a document that undo went back
-//   to drops the documents ahead of it. The shown document's own history is bounded by the same
-//   count: past it, the document is kept as one of them and its text goes on in a fresh one,
-//   undo and redo passing between the two with no step that changes nothing. Ctrl+Z, the redo keys
-//   and the context menu's Deshacer and Rehacer all go through undo() and redo().
-// - Ctrl+Z undoes; Ctrl+Y and Ctrl+Shift+Z both redo on every platform and desktop, as do the
-//   platform's own redo keys.
-// - A break that reaches the document by a path that bypasses this class (the base class's
-//   setPlainText, insertPlainText or appendPlainText, or an input method's commit string) reads
-//   back as CR LF. Use setExactText and replaceExactText to fill the area.
-// - Other programs receive the clipboard as UTF-8, which has no lone surrogates: they arrive
-//   there as '?'. Within this program the clipboard carries them unchanged.
-// - A paste or drop from another X program inserts every character it offers (offeredTextOf in
-//   mime_text.h), a leading U+FEFF and a trailing U+0000 included. It is read without waiting
-//   (pending_texts.h), within 3 s and 32 MiB (x11_selection.h), and lands at the place it was
-//   asked for (which moves with the edits made meanwhile) once it arrives, if the area still shows
-//   that text and takes input; a drop's source is told it was taken only then. Where the text
-//   cannot be had in those bounds, the other program answers wrongly, or the area's whole text was
-//   replaced meanwhile, nothing is inserted and textRefused says why.
-// - Copy, cut and drag offer the selection also as text/plain;charset=utf-8, exactly, so that a
-//   drag within the program and to other programs keeps a leading U+FEFF and every U+0000.
-//
-// Cost: setExactText and replaceExactText make one document edit, with one insertion per
-// stretch of lines whose breaks are of one kind (one in all for a text with CR LF breaks only);
-// replaceExactText shows a fresh document and fills it there, so it neither removes the old
-// text nor records it for undo, and only the blocks that are painted get a layout (showing a
-// filled document would make one for every block); the kept document drops its block layouts.
-// exactText() reads the document's raw text once and looks up the format of each line break in
-// one search of the document's fragments; after setExactText or replaceExactText, or a paste,
-// drop or typed text that took the place of the whole text, until the text changes, it gives the
-// text they were given without reading the document (and keeps that string alive meanwhile), and
-// after edits of such a text it reads out only the stretch they changed (exact_text::readWhole,
-// which keeps one copy of the text while the document is edited). Typing
-// a character costs what it costs in a QPlainTextEdit; nothing here scans the text per keystroke.
+// - exactText() after setExactText(s) or replaceExactText(s) is s, lone surrogates, U+0000 and
+//   noncharacters included. CR LF, a lone CR or LF, U+2029, U+FDD0 and U+FDD1 each show as one
+//   line break and count as one position ("LF CR" is two); every other code unit, a lone
+//   surrogate too, counts as one. Undo and redo restore the text as exactly.
+// - Enter and Shift+Enter (keypad too) type CR LF. Typing, paste and drop insert exactly what they
+//   carry in place of the selection, each as one undo step; copy, cut and drag offer exactly the
+//   selection as text/plain and text/plain;charset=utf-8. Other programs get a lone surrogate as
+//   '?', this one gets it unchanged. A break that comes in past this class (setPlainText, an
+//   input method) reads as CR LF.
+// - Ctrl+Z undoes; Ctrl+Y, Ctrl+Shift+Z and the platform's redo keys redo. These keys and the
+//   context menu's Deshacer and Rehacer step across the documents replaceExactText kept
+//   (area_documents.h), within history()'s limits.
+// - A paste or drop from another X program brings every character it offers (mime_text.h), read
+//   without waiting, within 3 s and 32 MiB (pending_texts.h, x11_selection.h). It lands at the
+//   place it was asked for, which moves with the edits made meanwhile, if the area still shows
+//   that text and takes input, and only then is a drop's source told it was taken; otherwise, or
+//   when the text cannot be had, nothing goes in and textRefused says why.
+// - Cost: a fill is one document edit; replaceExactText lays out only the blocks painted; after a
+//   fill, or typing in place of the whole text, exactText() shares that text until the text
+//   changes, and after edits reads out only the stretch they changed (exact_text::readWhole).
+//   Nothing scans the text per keystroke.
 #pragma once
 
 #include "toolkit/document_history.h"
@@ -65,8 +35,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 
+class AreaDocuments;
 class PendingTexts;
 struct OfferedText;
 
@@ -77,24 +47,20 @@ public:
     explicit ExactTextEdit(QWidget *parent = nullptr);
     ~ExactTextEdit() override;
 
-    // The whole text of the shown document, every UTF-16 code unit as it was entered; line
-    // breaks as they were entered.
+    // The shown document's whole text.
     QString exactText() const;
-    // Replaces the whole text, clears the undo history (kept documents included) and marks the
-    // document unmodified; the cursor goes to the start. Shows the area's own text again if
-    // showAside() had put another in its place.
-    void setExactText(const QString &text);
-    // Replaces the whole text as one step that undo (Ctrl+Z) reverts and redo repeats, in a
-    // fresh document; the cursor goes to the start. Shows the area's own text again if
-    // showAside() had put another in its place.
-    void replaceExactText(const QString &text);
-    // The exact text between two cursor positions of the document (from <= to). Positions are
-    // clamped to the document; a break lies between its position and the next, so a range that
-    // holds a break's position holds all of it, both characters of a CR LF.
+    // The text between two positions (from <= to), clamped to the document; a range that holds a
+    // break's position holds all of it.
     QString exactText(int from, int to) const;
+    // Replaces the whole text and clears undo, kept documents included; the document is
+    // unmodified and the cursor at the start. Shows the own text again in place of an aside one.
+    void setExactText(const QString &text);
+    // Replaces the whole text as one undo step, in a fresh document; the cursor at the start.
+    // Shows the own text again in place of an aside one.
+    void replaceExactText(const QString &text);
 
-    // Shows the given text in place of the area's own, which stays as it is, history included,
-    // until showOwnText(). While it shows, undo and redo act on the shown text alone.
+    // Shows text in place of the area's own, which stays as it is, history included, until
+    // showOwnText(). Meanwhile undo and redo act on the aside text alone.
     void showAside(const QString &text);
     void showOwnText();
     bool isShowingAside() const;
@@ -104,8 +70,8 @@ public:
     bool isRedoAvailable() const;
 
     // What undo keeps of the documents replaced by replaceExactText.
-    const DocumentHistory &history() const { return history_; }
-    void setHistoryLimits(DocumentHistory::Limits limits) { history_.setLimits(limits); }
+    const DocumentHistory &history() const;
+    void setHistoryLimits(DocumentHistory::Limits limits);
 
 signals:
     // A paste or drop brought nothing, for the reason given, although the source offers text.
@@ -125,72 +91,24 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
-    // A drop from another X program at globalPosition, whose source answer tells whether its
-    // text was taken: read without waiting, it lands where it was dropped.
+    // A drop from another X program; its source is answered whether its text was taken.
     bool takeX11Drop(QPoint globalPosition, std::uint32_t time,
                      std::function<void(bool taken)> answer);
-    // Puts a text from another program in at its place, if it came and the place is still in
-    // the text shown and editable (after a drop the cursor then stands after it); otherwise says
-    // why nothing was put in. Whether it went in.
+    // Puts a text from another program in at place if it came and place is still in the own text
+    // shown and editable (after a drop the cursor then stands after it); otherwise says why not.
     bool landPending(QTextCursor &place, const OfferedText &offered, bool dropped);
-    // Inserts text at the widget's cursor, replacing its selection, as one undo step, and keeps
-    // the cursor in view. Given as a QString, the text is shared, not copied, when it takes the
-    // place of the whole text (filled_).
+    // Inserts text at the view's cursor in place of its selection, as one undo step, and keeps
+    // the cursor in view.
     void typeExact(QStringView text);
     void typeExact(const QString &text);
-    // Inserts text at the cursor, replacing its selection, as one undo step; text that takes the
-    // place of all of the shown own document is then kept as its text (filled_).
+    // Inserts text at cursor in place of its selection, as one undo step; text that takes the
+    // place of all of the own text is remembered as it, shared.
     void insertExact(QTextCursor &cursor, const QString &text);
     // Keeps the cursor's insertion format free of break marks, so that text reaching the
     // document past this class never marks its breaks as another kind.
     void clearInheritedBreakMark();
-    // A document set up as the shown one is (font, text options, margin), empty.
-    std::unique_ptr<QTextDocument> newDocument() const;
-    // Shows one of the area's own documents, with the cursor it had.
-    void showOwn(DocumentHistory::Entry entry);
-    DocumentHistory::Entry leaveOwn();
-    // Once a document has been shown, its layout holds a QTextLayout for every block, several
-    // times the memory of the text itself; a kept document that is not shown needs none.
-    static void dropLayouts(QTextDocument &kept);
 
-    // The one place that gives the base class a document (own_, aside_ or none), with the
-    // cursor to show in it. Only the own document, and only while it shows, is watched for
-    // edits (ownDocumentEdited); so an edit of a kept document or of the aside text is never
-    // taken for one of the shown text.
-    void showDocument(QTextDocument *shown, const QTextCursor &cursor);
-    // An undo or redo step of the base class, within the shown document's own history, made
-    // unwatched: a step is not an edit.
-    void stepShown(void (QPlainTextEdit::*step)());
-    void watchOwnDocument();
-    // An edit of the shown own document, the user's or a fill of this class: the documents
-    // ahead no longer follow it (a fill has dropped them already), and what it adds to what
-    // the document holds is counted.
-    void ownDocumentEdited(int from, int removed, int added);
-    // Once the shown document's own history holds more than kept documents may hold together,
-    // keeps that document as a kept one (DocumentHistory::Entry::continued) and goes on with its
-    // text in a fresh document; undo and redo pass between the two as one line of steps. Waits
-    // while a text from another program is on its way to the shown document.
-    void boundOwnHistory();
-
-    // The area's own text; shown unless aside_ is. The base class never owns either.
-    std::unique_ptr<QTextDocument> own_;
-    std::unique_ptr<QTextDocument> aside_;
-    // Where the cursor stood in own_ while aside_ is shown.
-    QTextCursor ownCursor_;
-    DocumentHistory history_;
-    // What own_ holds (DocumentHistory::Entry::heldBytes) and its block count after its last
-    // change, so that an edit's removed blocks can be told.
-    qsizetype ownHeldBytes_ = 0;
-    int ownBlocks_ = 1;
-    // The text setExactText or replaceExactText last filled own_ with, shared with the caller's,
-    // or that typeExact put in place of all of own_, until own_ changes or leaves: exactText()
-    // gives it without reading the document out.
-    std::optional<QString> filled_;
-    // Whether own_ was left to bound its history, once (DocumentHistory::Entry::continued).
-    bool ownContinued_ = false;
-    bool boundQueued_ = false;
-    // Set while the shown document is swapped for one with the same text.
-    bool quietSwap_ = false;
-    // Pastes and drops from other programs on their way.
+    // Pastes and drops from other programs on their way; made before documents_, which asks it.
     std::unique_ptr<PendingTexts> pending_;
+    std::unique_ptr<AreaDocuments> documents_;
 };
