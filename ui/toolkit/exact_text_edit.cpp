@@ -17,6 +17,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -134,6 +135,11 @@ void ExactTextEdit::replaceExactText(const QString &text) {
     ensureCursorVisible();
 }
 
+void ExactTextEdit::makeRoomForReplacement() {
+    // replaceExactText keeps the own document, even when the aside one shows.
+    history_.makeRoomFor(std::max(ownHeldBytes_, DocumentHistory::estimatedBytes(*own_)));
+}
+
 void ExactTextEdit::showAside(const QString &text) {
     if (!aside_) {
         aside_ = newDocument();
@@ -178,7 +184,7 @@ bool ExactTextEdit::isRedoAvailable() const {
         return false;
     }
     // Likewise forward, past a document kept to bound its history.
-    return !ownContinued_ || history_.nearestAhead().document->isRedoAvailable();
+    return !ownContinued_ || history_.nearestAhead().canRedoWithin();
 }
 
 void ExactTextEdit::undo() {
@@ -258,16 +264,24 @@ void ExactTextEdit::dropLayouts(QTextDocument &kept) {
     // Replacing the layout deletes every block's QTextLayout with the old one; the new one makes
     // none until the document is shown again (a stock one would lay a long block out at once).
     kept.setDocumentLayout(new LongBlockLayout(&kept));
+    // No kept document is shown now: those with no history of their own keep their text alone.
+    history_.compact();
 }
 
 DocumentHistory::Entry ExactTextEdit::leaveOwn() {
     const QTextCursor cursor = textCursor();
-    filled_.reset();
-    return {std::move(own_), cursor.anchor(), cursor.position(), ownHeldBytes_, ownContinued_};
+    std::optional<QString> text = std::exchange(filled_, std::nullopt);
+    return {std::move(own_), cursor.anchor(), cursor.position(),
+            ownHeldBytes_,   ownContinued_,   std::move(text)};
 }
 
 void ExactTextEdit::showOwn(DocumentHistory::Entry entry) {
     // own_ was handed on by leaveOwn (or never set): the shown document lives on elsewhere.
+    if (!entry.document) {
+        // Kept as its text alone (DocumentHistory::compact): as it was, with no history.
+        entry.document = newDocument();
+        exact_text::fill(*entry.document, *entry.text);
+    }
     own_ = std::move(entry.document);
     ownHeldBytes_ = entry.heldBytes;
     ownContinued_ = entry.continued;
@@ -276,6 +290,7 @@ void ExactTextEdit::showOwn(DocumentHistory::Entry entry) {
     cursor.setPosition(entry.anchor);
     cursor.setPosition(entry.position, QTextCursor::KeepAnchor);
     showDocument(own_.get(), cursor);
+    filled_ = std::move(entry.text);
     ensureCursorVisible();
 }
 

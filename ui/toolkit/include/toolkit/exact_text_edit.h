@@ -86,6 +86,9 @@ public:
     // fresh document; the cursor goes to the start. Shows the area's own text again if
     // showAside() had put another in its place.
     void replaceExactText(const QString &text);
+    // Drops at once the kept documents that replaceExactText would drop now, so that the memory
+    // they hold serves what is computed before it (a command's buffers).
+    void makeRoomForReplacement();
     // The exact text between two cursor positions of the document (from <= to). Positions are
     // clamped to the document; a break lies between its position and the next, so a range that
     // holds a break's position holds all of it, both characters of a CR LF.
@@ -148,8 +151,9 @@ private:
     void showOwn(DocumentHistory::Entry entry);
     DocumentHistory::Entry leaveOwn();
     // Once a document has been shown, its layout holds a QTextLayout for every block, several
-    // times the memory of the text itself; a kept document that is not shown needs none.
-    static void dropLayouts(QTextDocument &kept);
+    // times the memory of the text itself; a kept document that is not shown needs none. Then
+    // compacts the kept documents.
+    void dropLayouts(QTextDocument &kept);
 
     // The one place that gives the base class a document (own_, aside_ or none), with the
     // cursor to show in it. Only the own document, and only while it shows, is watched for
@@ -181,8 +185,8 @@ private:
     qsizetype ownHeldBytes_ = 0;
     int ownBlocks_ = 1;
     // The text setExactText or replaceExactText last filled own_ with, shared with the caller's,
-    // or that typeExact put in place of all of own_, until own_ changes or leaves: exactText()
-    // gives it without reading the document out.
+    // or that typeExact put in place of all of own_, or that own_ was shown again with, until
+    // own_ changes or leaves: exactText() gives it without reading the document out.
     std::optional<QString> filled_;
     // Whether own_ was left to bound its history, once (DocumentHistory::Entry::continued).
     bool ownContinued_ = false;
