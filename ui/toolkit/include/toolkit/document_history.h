@@ -16,10 +16,10 @@
 //
 // A kept document with no history of its own (filled by a step and not edited since) is kept
 // as its exact text alone once compact() runs: the text a step filled it with is already held,
-// so keeping it costs nothing more, where the document would hold its blocks and fragments
-// besides (some 15 MB for a text of 2,000,000 characters). It still counts at its heldBytes,
-// so the bound keeps as many steps as before. Showing it again takes a fresh document filled
-// with that text.
+// so keeping it costs nothing more, where the document holds its blocks and fragments besides
+// (12 to 21 MB for a text of 2,000,000 characters, by its lines). It still counts at its
+// heldBytes, so the bound keeps as many steps as before. Showing it again takes a fresh
+// document filled with that text.
 #pragma once
 
 #include <QString>
