@@ -277,21 +277,41 @@ DocumentHistory::Entry ExactTextEdit::leaveOwn() {
 
 void ExactTextEdit::showOwn(DocumentHistory::Entry entry) {
     // own_ was handed on by leaveOwn (or never set): the shown document lives on elsewhere.
-    if (!entry.document) {
-        // Kept as its text alone (DocumentHistory::compact): as it was, with no history.
+    // One kept as its text alone (DocumentHistory::compact) is filled again once shown.
+    const bool refill = !entry.document;
+    if (refill) {
         entry.document = newDocument();
-        exact_text::fill(*entry.document, *entry.text);
     }
     own_ = std::move(entry.document);
     ownHeldBytes_ = entry.heldBytes;
     ownContinued_ = entry.continued;
     ownCursor_ = QTextCursor();
     QTextCursor cursor(own_.get());
-    cursor.setPosition(entry.anchor);
-    cursor.setPosition(entry.position, QTextCursor::KeepAnchor);
+    if (!refill) {
+        cursor.setPosition(entry.anchor);
+        cursor.setPosition(entry.position, QTextCursor::KeepAnchor);
+    }
     showDocument(own_.get(), cursor);
+    if (refill) {
+        refillShown(*entry.text, entry.anchor, entry.position);
+    }
     filled_ = std::move(entry.text);
     ensureCursorVisible();
+}
+
+void ExactTextEdit::refillShown(const QString &text, int anchor, int position) {
+    // As replaceExactText fills, so that only the painted blocks are laid out; unwatched, since
+    // the document comes back as it was rather than being edited.
+    disconnect(own_.get(), &QTextDocument::contentsChange, this, &ExactTextEdit::ownDocumentEdited);
+    const qsizetype head = exact_text::headLength(text);
+    exact_text::fill(*own_, QStringView(text).left(head));
+    setTextCursor(QTextCursor(own_.get()));
+    exact_text::append(*own_, QStringView(text).mid(head));
+    watchOwnDocument();
+    QTextCursor restored(own_.get());
+    restored.setPosition(anchor);
+    restored.setPosition(position, QTextCursor::KeepAnchor);
+    setTextCursor(restored);
 }
 
 void ExactTextEdit::showDocument(QTextDocument *shown, const QTextCursor &cursor) {

@@ -150,6 +150,8 @@ private:
     // Shows one of the area's own documents, with the cursor it had.
     void showOwn(DocumentHistory::Entry entry);
     DocumentHistory::Entry leaveOwn();
+    // Fills the shown own document, fresh and empty, with a kept text, and puts the cursor back.
+    void refillShown(const QString &text, int anchor, int position);
     // Once a document has been shown, its layout holds a QTextLayout for every block, several
     // times the memory of the text itself; a kept document that is not shown needs none. Then
     // compacts the kept documents.
