@@ -65,15 +65,18 @@ void DocumentHistory::makeRoomFor(qsizetype heldBytes) {
     }
 }
 
-void DocumentHistory::compact() {
-    const auto compactOne = [](Entry &entry) {
+bool DocumentHistory::compact(const QTextDocument &named) {
+    bool namedDeleted = false;
+    const auto compactOne = [&](Entry &entry) {
         if (entry.document && entry.text && !entry.continued && !entry.canUndoWithin() &&
             !entry.canRedoWithin()) {
+            namedDeleted = namedDeleted || entry.document.get() == &named;
             entry.document.reset();
         }
     };
     std::for_each(back_.begin(), back_.end(), compactOne);
     std::for_each(forward_.begin(), forward_.end(), compactOne);
+    return namedDeleted;
 }
 
 void DocumentHistory::dropOldest() {

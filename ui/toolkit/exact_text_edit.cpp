@@ -263,9 +263,11 @@ std::unique_ptr<QTextDocument> ExactTextEdit::newDocument() const {
 void ExactTextEdit::dropLayouts(QTextDocument &kept) {
     // Replacing the layout deletes every block's QTextLayout with the old one; the new one makes
     // none until the document is shown again (a stock one would lay a long block out at once).
-    kept.setDocumentLayout(new LongBlockLayout(&kept));
-    // No kept document is shown now: those with no history of their own keep their text alone.
-    history_.compact();
+    // No kept document is shown now: those with no history of their own keep their text alone,
+    // and kept among them goes whole, layouts included.
+    if (!history_.compact(kept)) {
+        kept.setDocumentLayout(new LongBlockLayout(&kept));
+    }
 }
 
 DocumentHistory::Entry ExactTextEdit::leaveOwn() {

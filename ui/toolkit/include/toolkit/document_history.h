@@ -112,8 +112,9 @@ public:
     // the oldest ones beyond the limits), ahead of that push.
     void makeRoomFor(qsizetype heldBytes);
     // Keeps every entry whose document has no history of its own and whose text is known as
-    // that text alone, deleting the document. Only when no kept document is shown.
-    void compact();
+    // that text alone, deleting the document. Only when no kept document is shown. Whether the
+    // document named was one of those deleted.
+    bool compact(const QTextDocument &named);
 
     int keptDocuments() const { return static_cast<int>(back_.size() + forward_.size()); }
     qsizetype keptBytes() const { return bytes_; }

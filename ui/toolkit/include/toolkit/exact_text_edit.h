@@ -153,8 +153,8 @@ private:
     // Fills the shown own document, fresh and empty, with a kept text, and puts the cursor back.
     void refillShown(const QString &text, int anchor, int position);
     // Once a document has been shown, its layout holds a QTextLayout for every block, several
-    // times the memory of the text itself; a kept document that is not shown needs none. Then
-    // compacts the kept documents.
+    // times the memory of the text itself; a kept document that is not shown needs none. The
+    // kept documents are compacted first, kept perhaps among them.
     void dropLayouts(QTextDocument &kept);
 
     // The one place that gives the base class a document (own_, aside_ or none), with the
