@@ -71,6 +71,11 @@ void Form1::codificarClick() {
     }
     const BusyCursor busy;
     keepFreedMemoryForACommandOn(*Text1);
+    // What the command replaces goes first, the lists and the kept documents its step would
+    // drop, so that the cipher's buffers and the new lists take their memory.
+    Text1->makeRoomForReplacement();
+    List1Model->clear();
+    List2Model->clear();
     cipher::Codificacion result =
         cipher::codificarTexto(code_points::fromQString(Text1->exactText()), *key);
     List1Model->setBlocks(std::move(result.bloques));
@@ -85,6 +90,8 @@ void Form1::decodificarClick() {
     }
     const BusyCursor busy;
     keepFreedMemoryForACommandOn(*Text1);
+    Text1->makeRoomForReplacement();
+    List1Model->clear();
     cipher::Decodificacion result =
         cipher::decodificarTexto(code_points::fromQString(Text1->exactText()), *key);
     List1Model->setBlocks(std::move(result.bloques));

@@ -52,6 +52,7 @@ constexpr int kTamanosTecla[] = {2'000'000, 10'000'000};
 constexpr int kTamanoEditado = 196'601;
 constexpr int kTamanoPegadoDesde = 2'000'000;
 constexpr int kTamanoMemoria = 2'000'000;
+constexpr int kTamanoDeshacer = 2'000'000;
 constexpr int kComandosMemoria = 100;
 constexpr int kTamanoPegado = 10'000'000;
 constexpr int kRondasPegado = 16;
@@ -438,6 +439,12 @@ std::vector<interleaved::Pair> pares(Banco &b, std::vector<std::shared_ptr<Texto
         }
     }
     {
+        // Ctrl+Z brings the replaced text back in a fresh document when undo kept its text alone.
+        const Textos &t = *textos.emplace_back(textosDe(mensaje(kTamanoDeshacer)));
+        todos.push_back({"Ctrl+Z after encode / bare setPlainText @ " + conComas(kTamanoDeshacer),
+                         deshacer(b, t.claro), desnudoSobre(b, t.cifrado, t.claro), 1.1});
+    }
+    {
         const std::string tamano = conComas(kTamanoLinea);
         const Textos &palabras = *textos.emplace_back(textosDe(lineaDePalabras(kTamanoLinea)));
         const QString &digitos = textos.emplace_back(textosDe(lineaSinCortes(kTamanoLinea)))->claro;
@@ -517,6 +524,11 @@ void medirMemoria() {
         }
     }
     std::printf("highest resident memory: %.1f MB\n", mayor);
+    // What is left resident with every freed byte given back: the floor below which only less in
+    // use would go.
+    malloc_trim(0);
+    std::printf("with all freed memory given back (malloc_trim): %.1f MB resident\n",
+                residentMegabytes());
 }
 
 // Rounds of work on a large pasted text, as a user may do them: paste it, select all, delete,

@@ -198,10 +198,13 @@ TEST_F(BusyCursorDuringCommands, ShowsWhileTheResultIsWrittenAndGoesAfter) {
     text1->setExactText(QStringLiteral("mensaje"));
     for (const char *command : {"codificar", "decodificar"}) {
         log.answers = {kKey};
+        shapes.clear();
         action(command)->trigger();
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << command;
+        // The list is emptied and then filled, both while the command runs.
+        ASSERT_FALSE(shapes.empty()) << command;
+        EXPECT_EQ(shapes, std::vector<int>(shapes.size(), Qt::WaitCursor)) << command;
     }
-    EXPECT_EQ(shapes, (std::vector<int>{Qt::WaitCursor, Qt::WaitCursor}));
 
     // A refused or cancelled key leaves no cursor behind.
     for (const QString &answer : {QStringLiteral("123"), QString()}) {

@@ -7,6 +7,9 @@
 
 #include <QTextDocument>
 
+#include <algorithm>
+#include <utility>
+
 AreaDocuments::AreaDocuments(QPlainTextEdit &view, Hooks hooks)
     : view_(view)
     , hooks_(std::move(hooks)) {
@@ -86,7 +89,7 @@ bool AreaDocuments::isUndoAvailable() const {
     // A document kept to bound its history ends with the text the shown one starts with: going
     // back to it is a step only if it has one to undo.
     const DocumentHistory::Entry &behind = history_.nearestBehind();
-    return !behind.continued || behind.document->isUndoAvailable();
+    return !behind.continued || behind.canUndoWithin();
 }
 
 bool AreaDocuments::isRedoAvailable() const {
@@ -97,7 +100,7 @@ bool AreaDocuments::isRedoAvailable() const {
         return false;
     }
     // Likewise forward, past a document kept to bound its history.
-    return !ownContinued_ || history_.nearestAhead().document->isRedoAvailable();
+    return !ownContinued_ || history_.nearestAhead().canRedoWithin();
 }
 
 void AreaDocuments::undo() {
@@ -189,31 +192,69 @@ std::unique_ptr<QTextDocument> AreaDocuments::newDocument() const {
     return doc;
 }
 
+void AreaDocuments::makeRoomForReplacement() {
+    // replaceOwn keeps the own document, even when the aside one shows.
+    history_.makeRoomFor(std::max(ownHeld_.bytes(), DocumentHistory::estimatedBytes(*own_)));
+}
+
 void AreaDocuments::dropLayouts(QTextDocument &kept) {
     // Replacing the layout deletes every block's QTextLayout with the old one; the new one makes
     // none until the document is shown again (a stock one would lay a long block out at once).
-    kept.setDocumentLayout(new LongBlockLayout(&kept));
+    // No kept document is shown now: those with no history of their own keep their text alone,
+    // and kept, if it is one of them, goes whole, layouts included.
+    if (!history_.compact(kept)) {
+        kept.setDocumentLayout(new LongBlockLayout(&kept));
+    }
 }
 
 DocumentHistory::Entry AreaDocuments::leaveOwn() {
     const QTextCursor cursor = view_.textCursor();
-    remembered_.reset();
-    // A kept document holds no second copy of its text.
+    std::optional<QString> text = std::exchange(remembered_, std::nullopt);
+    // The entry holds the text, if known; the kept document holds no second copy of it.
     exact_text::forget(*own_);
-    return {std::move(own_), cursor.anchor(), cursor.position(), ownHeld_.bytes(), ownContinued_};
+    return {std::move(own_),  cursor.anchor(), cursor.position(),
+            ownHeld_.bytes(), ownContinued_,   std::move(text)};
 }
 
 void AreaDocuments::showOwn(DocumentHistory::Entry entry) {
     // own_ was handed on by leaveOwn (or never set): the shown document lives on elsewhere.
+    // One kept as its text alone (DocumentHistory::compact) is filled again once shown.
+    const bool refill = !entry.document;
+    if (refill) {
+        entry.document = newDocument();
+    }
     own_ = std::move(entry.document);
     ownHeld_.resume(entry.heldBytes, *own_);
     ownContinued_ = entry.continued;
     ownCursor_ = QTextCursor();
     QTextCursor cursor(own_.get());
-    cursor.setPosition(entry.anchor);
-    cursor.setPosition(entry.position, QTextCursor::KeepAnchor);
+    if (!refill) {
+        cursor.setPosition(entry.anchor);
+        cursor.setPosition(entry.position, QTextCursor::KeepAnchor);
+    }
     showDocument(own_.get(), cursor);
+    if (refill) {
+        refillShown(*entry.text, entry.anchor, entry.position);
+    }
+    if (entry.text) {
+        rememberOwnText(*entry.text);
+    }
     view_.ensureCursorVisible();
+}
+
+void AreaDocuments::refillShown(const QString &text, int anchor, int position) {
+    // As replaceOwn fills, so that only the painted blocks are laid out; unwatched, since the
+    // document comes back as it was rather than being edited.
+    disconnect(own_.get(), &QTextDocument::contentsChange, this, &AreaDocuments::ownDocumentEdited);
+    const qsizetype head = exact_text::headLength(text);
+    exact_text::fill(*own_, QStringView(text).left(head));
+    view_.setTextCursor(QTextCursor(own_.get()));
+    exact_text::append(*own_, QStringView(text).mid(head));
+    watchOwnDocument();
+    QTextCursor restored(own_.get());
+    restored.setPosition(anchor);
+    restored.setPosition(position, QTextCursor::KeepAnchor);
+    view_.setTextCursor(restored);
 }
 
 void AreaDocuments::showDocument(QTextDocument *shown, const QTextCursor &cursor) {

@@ -53,6 +53,9 @@ public:
     // Keeps the own document and shows a fresh one filled with text, the cursor at its start, as
     // one step of undo. The text is then remembered as the own text.
     void replaceOwn(const QString &text);
+    // Drops at once the kept documents that replaceOwn would drop now, so that the memory they
+    // hold serves what is computed before it (a command's buffers).
+    void makeRoomForReplacement();
     // The own document's text, while it shows and since it was filled or rememberOwnText()
     // was told it, until it changes: shared, not read out of the document. Otherwise null. The
     // text is also kept beside the document through its edits (exact_text::keep), until it
@@ -85,7 +88,9 @@ private:
     void keepOwnAndShowFresh(bool continued);
     // A kept document that is not shown needs no layout, which holds a QTextLayout for every
     // block once shown: several times the memory of the text.
-    static void dropLayouts(QTextDocument &kept);
+    void dropLayouts(QTextDocument &kept);
+    // Fills the shown own document, fresh and empty, with a kept text, and puts the cursor back.
+    void refillShown(const QString &text, int anchor, int position);
     // The one place that gives the view a document (own_, aside_ or none) and a cursor in it.
     void showDocument(QTextDocument *shown, const QTextCursor &cursor);
     // An undo or redo step of the view within the shown document's own history, unwatched: a

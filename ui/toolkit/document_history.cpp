@@ -5,7 +5,9 @@
 #include <utility>
 
 void DocumentHistory::keep(Entry &entry) {
-    entry.heldBytes = std::max(entry.heldBytes, estimatedBytes(*entry.document));
+    if (entry.document) {
+        entry.heldBytes = std::max(entry.heldBytes, estimatedBytes(*entry.document));
+    }
     bytes_ += entry.heldBytes;
 }
 
@@ -51,6 +53,30 @@ void DocumentHistory::clear() {
     dropForward();
     back_.clear();
     bytes_ = 0;
+}
+
+void DocumentHistory::makeRoomFor(qsizetype heldBytes) {
+    dropForward();
+    // As dropOldest would with the document pushed, which is then the most recent one.
+    while (!back_.empty() &&
+           (keptDocuments() >= limits_.steps || bytes_ + heldBytes > limits_.bytes)) {
+        bytes_ -= back_.front().heldBytes;
+        back_.pop_front();
+    }
+}
+
+bool DocumentHistory::compact(const QTextDocument &named) {
+    bool namedDeleted = false;
+    const auto compactOne = [&](Entry &entry) {
+        if (entry.document && entry.text && !entry.continued && !entry.canUndoWithin() &&
+            !entry.canRedoWithin()) {
+            namedDeleted = namedDeleted || entry.document.get() == &named;
+            entry.document.reset();
+        }
+    };
+    std::for_each(back_.begin(), back_.end(), compactOne);
+    std::for_each(forward_.begin(), forward_.end(), compactOne);
+    return namedDeleted;
 }
 
 void DocumentHistory::dropOldest() {

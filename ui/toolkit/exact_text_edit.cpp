@@ -74,6 +74,10 @@ void ExactTextEdit::replaceExactText(const QString &text) {
     documents_->replaceOwn(text);
 }
 
+void ExactTextEdit::makeRoomForReplacement() {
+    documents_->makeRoomForReplacement();
+}
+
 void ExactTextEdit::showAside(const QString &text) {
     documents_->showAside(text);
 }

@@ -114,6 +114,40 @@ INSTANTIATE_TEST_SUITE_P(
                     BoundCase{"DefaultStepLimitIsSixteen", -1, 0, 20, 10, 16}),
     cipher::test_support::RowName());
 
+// Making room before a replacement drops what the replacement would drop, and no more: after
+// it, the step leaves the same documents, counted the same, as a plain replacement does.
+TEST_P(HistoryBound, MakingRoomFirstDropsWhatTheStepWouldDrop) {
+    const BoundCase &row = GetParam();
+    DocumentHistory::Limits limits = DocumentHistory::kDefaultLimits;
+    if (row.steps >= 0) {
+        limits.steps = row.steps;
+        limits.bytes =
+            row.budgetInDocuments > 0
+                ? static_cast<qsizetype>(row.budgetInDocuments *
+                                         static_cast<double>(bytesOfStepText(row.length)))
+                : qsizetype(1) << 40;
+    }
+    ExactTextEdit roomFirst;
+    for (ExactTextEdit *area : {&edit, &roomFirst}) {
+        area->setHistoryLimits(limits);
+        area->setExactText(stepText(0, row.length));
+    }
+    for (int step = 1; step <= row.replacements; ++step) {
+        edit.replaceExactText(stepText(step, row.length));
+        roomFirst.makeRoomForReplacement();
+        // The step adds the document it replaces, as the most recent one.
+        ASSERT_EQ(roomFirst.history().keptDocuments() + 1, edit.history().keptDocuments()) << step;
+        roomFirst.replaceExactText(stepText(step, row.length));
+        ASSERT_EQ(roomFirst.history().keptDocuments(), edit.history().keptDocuments()) << step;
+        ASSERT_EQ(roomFirst.history().keptBytes(), edit.history().keptBytes()) << step;
+    }
+    // Room made after undo drops the documents ahead, as the step does.
+    roomFirst.undo();
+    ASSERT_TRUE(roomFirst.isRedoAvailable());
+    roomFirst.makeRoomForReplacement();
+    EXPECT_FALSE(roomFirst.isRedoAvailable());
+}
+
 // The README's figure: undo keeps at most 64 MiB of replaced texts, whatever the code's default
 // says.
 TEST(HistoryBoundDefault, KeepsAtMost64MiB) {
@@ -235,6 +269,59 @@ TEST_F(HistoryBoundInMemory, HoldsForTheShownTextsOwnHistory) {
         ASSERT_TRUE(edit.exactText() == (step % 2 == 1 ? pasted : QString())) << "redo " << step;
     }
     EXPECT_FALSE(edit.isRedoAvailable());
+}
+
+int documentsKeptWhole(const ExactTextEdit &edit) {
+    int whole = 0;
+    edit.history().forEachDocument([&](const QTextDocument &) { ++whole; });
+    return whole;
+}
+
+// A replaced document with no history of its own is kept as its text alone, and comes back
+// exactly, with its cursor and selection, as does one kept whole with the typing in it.
+TEST(KeptAsText, DocumentsWithoutAHistoryOfTheirOwnKeepTheirTextAlone) {
+    ExactTextEdit edit;
+    edit.resize(300, 200);
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    const QString filled = QStringLiteral("uno\r\ndos\rtres\n\U0001F600");
+    edit.setExactText(filled);
+    QTextCursor selection(edit.document());
+    selection.setPosition(2);
+    selection.setPosition(6, QTextCursor::KeepAnchor);
+    edit.setTextCursor(selection);
+    edit.replaceExactText(QStringLiteral("cuatro"));
+    EXPECT_EQ(edit.history().keptDocuments(), 1);
+    EXPECT_EQ(documentsKeptWhole(edit), 0);
+
+    // Typed into, the next one keeps its document and its history.
+    edit.moveCursor(QTextCursor::End);
+    QTest::keyClick(&edit, Qt::Key_X);
+    edit.replaceExactText(QStringLiteral("cinco"));
+    EXPECT_EQ(edit.history().keptDocuments(), 2);
+    EXPECT_EQ(documentsKeptWhole(edit), 1);
+
+    edit.undo();
+    EXPECT_EQ(edit.exactText(), QStringLiteral("cuatrox"));
+    edit.undo();
+    EXPECT_EQ(edit.exactText(), QStringLiteral("cuatro"));
+    edit.undo();
+    EXPECT_EQ(edit.exactText(), filled);
+    EXPECT_EQ(edit.textCursor().anchor(), 2);
+    EXPECT_EQ(edit.textCursor().position(), 6);
+    EXPECT_FALSE(edit.isUndoAvailable());
+    // Going back and forth keeps the texts alone again, and each comes back exactly.
+    EXPECT_EQ(documentsKeptWhole(edit), 1);
+    edit.redo();
+    edit.redo();
+    EXPECT_EQ(edit.exactText(), QStringLiteral("cuatrox"));
+    edit.redo();
+    EXPECT_EQ(edit.exactText(), QStringLiteral("cinco"));
+    EXPECT_FALSE(edit.isRedoAvailable());
+    edit.undo();
+    edit.undo();
+    edit.undo();
+    EXPECT_EQ(edit.exactText(), filled);
 }
 
 TEST(HistoryLimits, LoweringThemDropsTheOldestAtOnce) {

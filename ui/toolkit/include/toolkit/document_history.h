@@ -13,12 +13,21 @@
 // always kept, whatever its size, so that the last step can be undone.
 // Only push() adds a document; the steps move documents between back and forward, so they keep
 // the total as it was.
+//
+// A kept document with no history of its own (filled by a step and not edited since) is kept
+// as its exact text alone once compact() runs: the text a step filled it with is already held,
+// so keeping it costs nothing more, where the document holds its blocks and fragments besides,
+// several times the text. It still counts at its
+// heldBytes, so the bound keeps as many steps as before. Showing it again takes a fresh
+// document filled with that text.
 #pragma once
 
+#include <QString>
 #include <QTextDocument>
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class DocumentHistory {
@@ -56,6 +65,7 @@ public:
     // estimate when it was filled plus the editedBytes of every edit since. A document is
     // counted at least at its estimatedBytes.
     struct Entry {
+        // Null once compact() has kept the entry as its text alone.
         std::unique_ptr<QTextDocument> document;
         int anchor = 0;
         int position = 0;
@@ -64,6 +74,12 @@ public:
         // document after it started with the text it held, so that going from one to the other
         // changes nothing the user sees.
         bool continued = false;
+        // The document's exact text, when it is known without reading the document out.
+        std::optional<QString> text = std::nullopt;
+
+        // Whether the kept document has a step of its own to undo, or to redo.
+        bool canUndoWithin() const { return document && document->isUndoAvailable(); }
+        bool canRedoWithin() const { return document && document->isRedoAvailable(); }
     };
 
     explicit DocumentHistory(Limits limits = kDefaultLimits)
@@ -92,18 +108,29 @@ public:
     // Drops the documents ahead: the shown document has been edited, so they no longer follow.
     void dropForward();
     void clear();
+    // Drops what push() of a document counted at heldBytes would drop (the documents ahead, and
+    // the oldest ones beyond the limits), ahead of that push.
+    void makeRoomFor(qsizetype heldBytes);
+    // Keeps every entry whose document has no history of its own and whose text is known as
+    // that text alone, deleting the document. Only when no kept document is shown. Whether the
+    // document named was one of those deleted.
+    bool compact(const QTextDocument &named);
 
     int keptDocuments() const { return static_cast<int>(back_.size() + forward_.size()); }
     qsizetype keptBytes() const { return bytes_; }
 
-    // Calls f(QTextDocument &) for every kept document.
+    // Calls f(QTextDocument &) for every kept document that is not kept as its text alone.
     template <class F>
     void forEachDocument(F f) const {
         for (const Entry &kept : back_) {
-            f(*kept.document);
+            if (kept.document) {
+                f(*kept.document);
+            }
         }
         for (const Entry &kept : forward_) {
-            f(*kept.document);
+            if (kept.document) {
+                f(*kept.document);
+            }
         }
     }
 

@@ -58,6 +58,9 @@ public:
     // Replaces the whole text as one undo step, in a fresh document; the cursor at the start.
     // Shows the own text again in place of an aside one.
     void replaceExactText(const QString &text);
+    // Drops at once the kept documents that replaceExactText would drop now, so that the memory
+    // they hold serves what a command computes before it.
+    void makeRoomForReplacement();
 
     // Shows text in place of the area's own, which stays as it is, history included, until
     // showOwnText(). Meanwhile undo and redo act on the aside text alone.
