@@ -91,8 +91,17 @@ readonly superseded="$nothing_pasted mientras llegaba el texto, el contenido del
 
 # message_shown TEXT: the message "Ulbera" that says why nothing was pasted shows, and a screen
 # reader reads TEXT in it; it is then dismissed.
+# The titles of the windows shown now, for a failure's message.
+shown_windows() {
+    local window
+    for window in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+        printf "'%s' " "$(xdotool getwindowname "$window" 2>/dev/null)"
+    done
+}
+
 message_shown() {
-    wait_for 10 find_window '^Ulbera$' || fail "$name: no message 'Ulbera' appeared"
+    wait_for 10 find_window '^Ulbera$' ||
+        fail "$name: no message 'Ulbera' appeared; the windows shown: $(shown_windows)"
     atspi dialog-text Ulbera >"$work/message" || fail "$name: the message's text could not be read"
     grep -qxF "$1" "$work/message" ||
         fail "$name: the message says '$(tr '\n' ' ' <"$work/message")', not '$1'"
