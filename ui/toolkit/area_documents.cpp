@@ -37,6 +37,13 @@ void AreaDocuments::replaceOwn(const QString &text) {
     // QTextLayout for each of its blocks, while filling a shown one lays out only the blocks
     // that are painted; so the document that a later command keeps has few layouts to free.
     keepOwnAndShowFresh(false);
+    fillShownOwn(text);
+    ownHeld_.countFill(*own_);
+    rememberOwnText(text);
+    view_.ensureCursorVisible();
+}
+
+void AreaDocuments::fillShownOwn(const QString &text) {
     // The view's cursor goes back to the start while the document holds only the first
     // character, break or surrogate pair, and the rest goes in after it: carried along to the
     // end, moving it back would lay out the last block, which may hold most of the text.
@@ -44,9 +51,13 @@ void AreaDocuments::replaceOwn(const QString &text) {
     exact_text::fill(*own_, QStringView(text).left(head));
     view_.setTextCursor(QTextCursor(own_.get()));
     exact_text::append(*own_, QStringView(text).mid(head));
-    ownHeld_.countFill(*own_);
-    rememberOwnText(text);
-    view_.ensureCursorVisible();
+}
+
+QTextCursor AreaDocuments::ownSelection(int anchor, int position) const {
+    QTextCursor cursor(own_.get());
+    cursor.setPosition(anchor);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    return cursor;
 }
 
 void AreaDocuments::rememberOwnText(const QString &text) {
@@ -160,10 +171,7 @@ void AreaDocuments::boundOwnHistory() {
     exact_text::fill(*own_, text);
     exact_text::keep(*own_, text);
     ownHeld_.countFill(*own_);
-    QTextCursor restored(own_.get());
-    restored.setPosition(cursor.anchor());
-    restored.setPosition(cursor.position(), QTextCursor::KeepAnchor);
-    view_.setTextCursor(restored);
+    view_.setTextCursor(ownSelection(cursor.anchor(), cursor.position()));
 }
 
 void AreaDocuments::keepOwnAndShowFresh(bool continued) {
@@ -227,12 +235,8 @@ void AreaDocuments::showOwn(DocumentHistory::Entry entry) {
     ownHeld_.resume(entry.heldBytes, *own_);
     ownContinued_ = entry.continued;
     ownCursor_ = QTextCursor();
-    QTextCursor cursor(own_.get());
-    if (!refill) {
-        cursor.setPosition(entry.anchor);
-        cursor.setPosition(entry.position, QTextCursor::KeepAnchor);
-    }
-    showDocument(own_.get(), cursor);
+    showDocument(own_.get(),
+                 refill ? QTextCursor(own_.get()) : ownSelection(entry.anchor, entry.position));
     if (refill) {
         refillShown(*entry.text, entry.anchor, entry.position);
     }
@@ -246,15 +250,9 @@ void AreaDocuments::refillShown(const QString &text, int anchor, int position) {
     // As replaceOwn fills, so that only the painted blocks are laid out; unwatched, since the
     // document comes back as it was rather than being edited.
     disconnect(own_.get(), &QTextDocument::contentsChange, this, &AreaDocuments::ownDocumentEdited);
-    const qsizetype head = exact_text::headLength(text);
-    exact_text::fill(*own_, QStringView(text).left(head));
-    view_.setTextCursor(QTextCursor(own_.get()));
-    exact_text::append(*own_, QStringView(text).mid(head));
+    fillShownOwn(text);
     watchOwnDocument();
-    QTextCursor restored(own_.get());
-    restored.setPosition(anchor);
-    restored.setPosition(position, QTextCursor::KeepAnchor);
-    view_.setTextCursor(restored);
+    view_.setTextCursor(ownSelection(anchor, position));
 }
 
 void AreaDocuments::showDocument(QTextDocument *shown, const QTextCursor &cursor) {

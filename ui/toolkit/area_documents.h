@@ -89,6 +89,11 @@ private:
     // A kept document that is not shown needs no layout, which holds a QTextLayout for every
     // block once shown: several times the memory of the text.
     void dropLayouts(QTextDocument &kept);
+    // Fills the shown own document, fresh and empty, laying out only the blocks painted; the
+    // view's cursor is then at the start.
+    void fillShownOwn(const QString &text);
+    // A cursor on the own document selecting from anchor to position.
+    QTextCursor ownSelection(int anchor, int position) const;
     // Fills the shown own document, fresh and empty, with a kept text, and puts the cursor back.
     void refillShown(const QString &text, int anchor, int position);
     // The one place that gives the view a document (own_, aside_ or none) and a cursor in it.
