@@ -153,6 +153,11 @@ public:
             document.findChild<QObject *>(QString::fromLatin1(kName), Qt::FindDirectChildrenOnly));
     }
 
+    static KeptText &on(QTextDocument &document) {
+        KeptText *kept = of(document);
+        return kept != nullptr ? *kept : *new KeptText(document);
+    }
+
     // text is the document's whole exact text now, length positions long.
     void keep(const QString &text, int length) {
         text_ = text;
@@ -387,11 +392,7 @@ QString read(QTextDocument &document, int from, int to) {
 }
 
 void keep(QTextDocument &document, const QString &text) {
-    KeptText *kept = KeptText::of(document);
-    if (kept == nullptr) {
-        kept = new KeptText(document);
-    }
-    kept->keep(text, document.characterCount() - 1);
+    KeptText::on(document).keep(text, document.characterCount() - 1);
 }
 
 void forget(QTextDocument &document) {
@@ -399,11 +400,7 @@ void forget(QTextDocument &document) {
 }
 
 QString readWhole(QTextDocument &document) {
-    KeptText *kept = KeptText::of(document);
-    if (kept == nullptr) {
-        kept = new KeptText(document);
-    }
-    return kept->read();
+    return KeptText::on(document).read();
 }
 
 } // namespace exact_text
