@@ -54,6 +54,20 @@ void PrintTo(const BoundCase &row, std::ostream *out) {
     *out << row.name;
 }
 
+// The row's limits: the default ones, or its step limit and its byte budget.
+DocumentHistory::Limits limitsOf(const BoundCase &row) {
+    DocumentHistory::Limits limits = DocumentHistory::kDefaultLimits;
+    if (row.steps >= 0) {
+        limits.steps = row.steps;
+        limits.bytes =
+            row.budgetInDocuments > 0
+                ? static_cast<qsizetype>(row.budgetInDocuments *
+                                         static_cast<double>(bytesOfStepText(row.length)))
+                : qsizetype(1) << 40;
+    }
+    return limits;
+}
+
 class HistoryBound : public testing::TestWithParam<BoundCase> {
 protected:
     HistoryBound() {
@@ -65,15 +79,7 @@ protected:
 
 TEST_P(HistoryBound, KeepsTheNewestDocumentsWithinTheBoundAndStepsThroughThemExactly) {
     const BoundCase &row = GetParam();
-    DocumentHistory::Limits limits = DocumentHistory::kDefaultLimits;
-    if (row.steps >= 0) {
-        limits.steps = row.steps;
-        limits.bytes =
-            row.budgetInDocuments > 0
-                ? static_cast<qsizetype>(row.budgetInDocuments *
-                                         static_cast<double>(bytesOfStepText(row.length)))
-                : qsizetype(1) << 40;
-    }
+    const DocumentHistory::Limits limits = limitsOf(row);
     edit.setHistoryLimits(limits);
     edit.setExactText(stepText(0, row.length));
     for (int step = 1; step <= row.replacements; ++step) {
@@ -118,15 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 // it, the step leaves the same documents, counted the same, as a plain replacement does.
 TEST_P(HistoryBound, MakingRoomFirstDropsWhatTheStepWouldDrop) {
     const BoundCase &row = GetParam();
-    DocumentHistory::Limits limits = DocumentHistory::kDefaultLimits;
-    if (row.steps >= 0) {
-        limits.steps = row.steps;
-        limits.bytes =
-            row.budgetInDocuments > 0
-                ? static_cast<qsizetype>(row.budgetInDocuments *
-                                         static_cast<double>(bytesOfStepText(row.length)))
-                : qsizetype(1) << 40;
-    }
+    const DocumentHistory::Limits limits = limitsOf(row);
     ExactTextEdit roomFirst;
     for (ExactTextEdit *area : {&edit, &roomFirst}) {
         area->setHistoryLimits(limits);
