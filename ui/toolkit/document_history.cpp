@@ -57,12 +57,7 @@ void DocumentHistory::clear() {
 
 void DocumentHistory::makeRoomFor(qsizetype heldBytes) {
     dropForward();
-    // As dropOldest would with the document pushed, which is then the most recent one.
-    while (!back_.empty() &&
-           (keptDocuments() >= limits_.steps || bytes_ + heldBytes > limits_.bytes)) {
-        bytes_ -= back_.front().heldBytes;
-        back_.pop_front();
-    }
+    dropOldest(1, heldBytes);
 }
 
 bool DocumentHistory::compact(const QTextDocument &named) {
@@ -79,9 +74,10 @@ bool DocumentHistory::compact(const QTextDocument &named) {
     return namedDeleted;
 }
 
-void DocumentHistory::dropOldest() {
-    // The most recent document behind stays, whatever the limits say.
-    while (back_.size() > 1 && (keptDocuments() > limits_.steps || bytes_ > limits_.bytes)) {
+void DocumentHistory::dropOldest(int coming, qsizetype comingBytes) {
+    // The most recent document behind stays, whatever the limits say: a coming one, once pushed.
+    while (back_.size() + static_cast<std::size_t>(coming) > 1 &&
+           (keptDocuments() + coming > limits_.steps || bytes_ + comingBytes > limits_.bytes)) {
         bytes_ -= back_.front().heldBytes;
         back_.pop_front();
     }

@@ -140,7 +140,9 @@ private:
     // Takes the last document of back_ or forward_ out of what is kept.
     template <class Container>
     Entry releaseLast(Container &kept);
-    void dropOldest();
+    // Drops the oldest documents behind until they fit the limits, with coming more documents of
+    // comingBytes together about to be pushed.
+    void dropOldest(int coming = 0, qsizetype comingBytes = 0);
 
     Limits limits_;
     std::deque<Entry> back_;     // oldest first
