@@ -13,7 +13,8 @@ namespace {
 class FocusThroughHelp : public Form1Test {
 protected:
     FocusThroughHelp() {
-        QApplication::setActiveWindow(&window);
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
         text1->setFocus();
     }
 };

@@ -104,7 +104,8 @@ TEST(KeyPrompt, TakesWhatTheInputMethodTypes) {
 // sighted user sees it, and the mask once the field has lost the focus and hides it.
 TEST(KeyPrompt, ReadsToAScreenReaderAsItShows) {
     askWhile([](QLineEdit &field) {
-        QApplication::setActiveWindow(field.window());
+        field.window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(field.window()));
         field.setFocus();
         QTest::keyClicks(&field, QStringLiteral("362514"));
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&field);
