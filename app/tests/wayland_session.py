@@ -31,10 +31,14 @@ import subprocess
 import sys
 import time
 
-# Requests carry "->" after the time stamp, events nothing: "[1234.567]  -> wl_x@3.name(args)".
-LINE = re.compile(r"^\[\s*[0-9.]+\]\s+(?:-> )?([a-z_0-9]+)@(\d+)\.([a-z_0-9]+)\((.*)\)$")
-NEW_ID = re.compile(r"new id (?:[a-z_0-9]+|\[unknown\])@(\d+)")
-OBJECT = re.compile(r"([a-z_0-9]+)@(\d+)")
+# Requests carry "->" after the time stamp, events nothing: "[1234.567]  -> wl_x@3.name(args)"
+# (libwayland 1.21, Debian 12). libwayland 1.23 (Debian 13) names the event queue after the time
+# stamp and joins an object's interface and id with "#":
+# "[1234.567] {Default Queue}  -> wl_x#3.name(args)".
+LINE = re.compile(r"^\[\s*[0-9.]+\]\s+(?:\{[^}]*\}\s+)?(?:-> )?"
+                  r"([a-z_0-9]+)[@#](\d+)\.([a-z_0-9]+)\((.*)\)$")
+NEW_ID = re.compile(r"new id (?:[a-z_0-9]+|\[unknown\])[@#](\d+)")
+OBJECT = re.compile(r"([a-z_0-9]+)[@#](\d+)")
 POPUP = "(popup)"
 
 
