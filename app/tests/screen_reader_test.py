@@ -69,17 +69,26 @@ def focus_names(events):
     """The objects, outside the menus, that the focus went to, in order: each focus event, and
     each object that took the focused state (which the bridge sends with the focus event)."""
     names = []
-    for kind, role, name, gained, _, _, role_name in events:
+    for kind, role, name, gained, _, _, _ in events:
         if not (kind.startswith("focus") or (kind == "object:state-changed:focused" and gained)):
             continue
         if role in (pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_MENU, pyatspi.ROLE_POPUP_MENU,
                     pyatspi.ROLE_MENU_BAR):
             continue
         # The prompt's field is named by the prompt's sentence, which differs by command.
-        went = "key field" if is_key_field(role, name) else f"{name} ({role_name})"
+        went = "key field" if is_key_field(role, name) else f"{name} ({role_words(role)})"
         if not names or names[-1] != went:
             names.append(went)
     return names
+
+
+def role_words(role):
+    """The role as words from its constant's name ("push button" for ROLE_PUSH_BUTTON), which
+    means the same on every release: the name the bus gives a role is its wording, which
+    at-spi2-core changes ("push button" in 2.46, Debian 12; "button" in 2.56, Debian 13)."""
+    if role is None:
+        return "?"
+    return str(pyatspi.Role(int(role))).removeprefix("ROLE_").lower().replace("_", " ")
 
 
 def is_key_field(role, name):
