@@ -3,18 +3,29 @@
 
 #include <QApplication>
 #include <QIconEngine>
+#include <QLibraryInfo>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QVersionNumber>
 
 #include <functional>
 #include <utility>
 
 namespace {
 
+// Whether QIcon hands QIconEngine::scaledPixmap the size in device-independent pixels, as it does
+// from Qt 6.8, for every ratio. Before, it asked pixmap() at a ratio up to 1 and scaledPixmap only
+// above it, with the size multiplied by the ratio. The Qt that runs the program is the one asking.
+bool scaledPixmapTakesLogicalSize() {
+    static const bool logical = QLibraryInfo::version() >= QVersionNumber(6, 8);
+    return logical;
+}
+
 // An icon that is made by a function the first time anything is asked of it, and then answers as
-// that icon does. An engine is asked in device pixels, with no ratio of its own: the made icon is
-// asked at the ratio 1, or, for a scaled pixmap, at the ratio asked for, for the size in pixels
-// that gives the size asked for in device pixels (exactly so at every ratio from 1 up).
+// that icon does. pixmap() is asked in device pixels, with no ratio of its own: the made icon is
+// asked at the ratio 1. A scaled pixmap is the made icon's at the ratio asked for, for the size in
+// device-independent pixels, which Qt 6.8 gives and which before it is the size in device pixels
+// divided by the ratio (exactly so at every ratio from 1 up).
 class DeferredIconEngine final : public QIconEngine {
 public:
     explicit DeferredIconEngine(std::function<QIcon()> make)
@@ -32,6 +43,9 @@ public:
     }
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
                          qreal scale) override {
+        if (scaledPixmapTakesLogicalSize()) {
+            return icon().pixmap(size, scale, mode, state);
+        }
         if (!(scale > 1.0)) {
             return pixmap(size, mode, state);
         }
