@@ -153,15 +153,16 @@ OfferedText takeOfferedText(const QMimeData &source) {
         return withinCost(source.text());
     }
     // The toolkit has read the whole text by now, however large (on Wayland it reads a data
-    // offer to its end with no limit): what is larger than the limit is not kept.
-    if (source.hasFormat(kPlainUtf8)) {
-        const QByteArray bytes = source.data(kPlainUtf8);
-        if (bytes.size() > kX11ReadSizeLimit) {
-            return {QString(), TextRefusal::TooLarge};
-        }
-        if (!bytes.isEmpty()) {
-            return withinCost(decodeUtf8Exactly(bytes));
-        }
+    // offer to its end with no limit): what is larger than the limit is not kept. The UTF-8 form
+    // is asked for whatever formats() lists: Qt 6.8's Wayland data for an offer of
+    // text/plain;charset=utf-8 lists only text/plain among its text forms, and still gives the
+    // offer's bytes under the name offered. A source that has no such data gives none.
+    const QByteArray bytes = source.data(kPlainUtf8);
+    if (bytes.size() > kX11ReadSizeLimit) {
+        return {QString(), TextRefusal::TooLarge};
+    }
+    if (!bytes.isEmpty()) {
+        return withinCost(decodeUtf8Exactly(bytes));
     }
     QString text = source.text();
     if (text.size() > kX11ReadSizeLimit) {

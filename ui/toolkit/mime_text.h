@@ -43,11 +43,11 @@ OfferedText offeredTextOf(const X11Text &read);
 
 // The text a source at hand offers, with every character kept: the program's own copy and drag
 // (exactTextMimeData) give their text as it was, every UTF-16 code unit of it; any other source
-// gives its text/plain;charset=utf-8 decoded, or else QMimeData::text(). Empty when it offers no
-// text. Refused when it is larger than the size limit (32 MiB of UTF-8, or as many UTF-16 code
-// units where only text() has it) or would cost too much to hold (withinCost); the toolkit has
-// read the whole of it by then. Not for another X program's selection (otherProgramsX11Selection),
-// which is read from its owner.
+// gives its text/plain;charset=utf-8 decoded, asked for whether or not its formats list it, or
+// else QMimeData::text(). Empty when it offers no text. Refused when it is larger than the size
+// limit (32 MiB of UTF-8, or as many UTF-16 code units where only text() has it) or would cost too
+// much to hold (withinCost); the toolkit has read the whole of it by then. Not for another X
+// program's selection (otherProgramsX11Selection), which is read from its owner.
 OfferedText takeOfferedText(const QMimeData &source);
 
 // Whether the source offers text, in a form that takeOfferedText reads; its text may still be
