@@ -23,6 +23,9 @@ waits for does not come):
                               area is "Mensaje"), as a screen reader reads it
   dialog-text TITLE           waits for a dialog or alert whose title is TITLE to show, and prints
                               the text of its labels, one a line
+  focused-text-length TITLE   waits for a dialog whose title is TITLE to show with an editable text
+                              that has the focus, and prints how many characters that text shows
+                              (a masked key's too)
   record-text NAME FILE       writes the text that the text object NAME holds to FILE, then each
                               of its text-changed events as it comes, one JSON line each, until
                               it is ended
@@ -555,6 +558,16 @@ def main(arguments):
         if failure:
             raise Failure(f"{' '.join(rest[1:])}: {failure}")
         print(f"the text-changed events of '{rest[0]}' give its text")
+    elif command == "focused-text-length" and len(rest) == 1:
+        def focused_text():
+            found = dialog(rest[0])
+            for accessible in descendants(found) if found else ():
+                if (accessible.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_PASSWORD_TEXT)
+                        and states(accessible).contains(pyatspi.STATE_FOCUSED)):
+                    return accessible
+            return None
+        field = wait_for(f"a focused text in a dialog '{rest[0]}'", focused_text)
+        print(field.queryText().characterCount)
     elif command == "dialog-text" and len(rest) == 1:
         found = wait_for(f"a dialog '{rest[0]}'", lambda: dialog(rest[0]))
         print("\n".join(wait_for(f"the text of the dialog '{rest[0]}'", lambda: texts_of(found))))
