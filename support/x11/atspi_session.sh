@@ -4,7 +4,8 @@
 # pids, fail and wait_for.
 #
 # Defines:
-#   start_accessibility_bus     starts a session bus of the test's own (dbus-daemon), exported in
+#   start_accessibility_bus     starts a session bus of the test's own (dbus-daemon, which starts
+#                               no service on demand: session-bus.conf), exported in
 #                               DBUS_SESSION_BUS_ADDRESS, and the accessibility bus on it
 #                               (at-spi-bus-launcher), and says on it that a screen reader runs,
 #                               as a screen reader does when it starts; returns once both buses
@@ -20,6 +21,7 @@
 #                               the same in the context menu that the pointer's right button opens
 #                               at X, Y on the screen
 atspi_helper="$(dirname "${BASH_SOURCE[0]}")/atspi.py"
+session_bus_config="$(dirname "${BASH_SOURCE[0]}")/session-bus.conf"
 
 atspi() {
     # pyatspi comes from Debian's package, for Debian's Python: another python3 earlier in PATH
@@ -35,8 +37,9 @@ bus_has_name() { # NAME
 
 start_accessibility_bus() {
     rm -f "$work/session-bus"
-    dbus-daemon --session --nofork --nosyslog --print-address=3 3>"$work/session-bus" \
-        >"$work/session-bus.log" 2>&1 &
+    # The system's session bus but that it starts no service on demand (session-bus.conf).
+    dbus-daemon --config-file="$session_bus_config" --nofork --nosyslog --print-address=3 \
+        3>"$work/session-bus" >"$work/session-bus.log" 2>&1 &
     session_bus_pid=$!
     pids+=($session_bus_pid)
     wait_for 20 test -s "$work/session-bus" || fail "the session bus (dbus-daemon) did not start"
