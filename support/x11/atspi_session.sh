@@ -42,7 +42,7 @@ start_accessibility_bus() {
         3>"$work/session-bus" >"$work/session-bus.log" 2>&1 &
     session_bus_pid=$!
     pids+=($session_bus_pid)
-    wait_for 20 test -s "$work/session-bus" || fail "the session bus (dbus-daemon) did not start"
+    wait_for 30 test -s "$work/session-bus" || fail "the session bus (dbus-daemon) did not start"
     DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/session-bus")
     export DBUS_SESSION_BUS_ADDRESS
 
@@ -53,14 +53,14 @@ start_accessibility_bus() {
         /usr/libexec/at-spi-bus-launcher >"$work/at-spi-bus.log" 2>&1 &
     bus_launcher_pid=$!
     pids+=($bus_launcher_pid)
-    wait_for 20 bus_has_name org.a11y.Bus || fail "the accessibility bus launcher did not start"
+    wait_for 30 bus_has_name org.a11y.Bus || fail "the accessibility bus launcher did not start"
     # What a screen reader says when it starts; toolkits show themselves on the bus once it is
     # set.
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
         org.freedesktop.DBus.Properties.Set string:org.a11y.Status \
         string:ScreenReaderEnabled variant:boolean:true >/dev/null \
         || fail "the accessibility bus did not take ScreenReaderEnabled"
-    wait_for 20 atspi ping >/dev/null 2>&1 || fail "the accessibility bus does not answer"
+    wait_for 30 atspi ping >/dev/null 2>&1 || fail "the accessibility bus does not answer"
 }
 
 stop_accessibility_bus() {

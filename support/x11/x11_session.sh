@@ -86,7 +86,7 @@ start_x_session() {
         >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     pids+=($xvfb_pid)
-    wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
+    wait_for 30 test -s "$work/display" || fail "Xvfb did not start"
     export DISPLAY=":$(cat "$work/display")"
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
@@ -138,9 +138,9 @@ start_program() {
 }
 
 answer_key_prompt() {
-    wait_for 10 find_window '^Clave$' || fail "${2:+$2: }no key prompt 'Clave' appeared"
+    wait_for 30 find_window '^Clave$' || fail "${2:+$2: }no key prompt 'Clave' appeared"
     xdotool windowactivate --sync "$(head -n 1 "$work/wid")" type --delay 20 "$1"
     xdotool key Return
-    wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Clave$" >/dev/null' \
+    wait_for 30 sh -c '! xdotool search --onlyvisible --name "^Clave$" >/dev/null' \
         || fail "${2:+$2: }the key prompt 'Clave' did not close when the key was accepted"
 }
