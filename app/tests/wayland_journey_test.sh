@@ -22,7 +22,7 @@ start_wayland_session
 start_wayland_program "$program"
 main='Zarvento :: Ulbera'
 
-grep -q 'xdg_toplevel@[0-9]*\.set_app_id("ulbera")' "$work/protocol.log" ||
+[ "$(wayland_session app-ids "$work/protocol.log")" = '"ulbera"' ] ||
     fail "the window's app id is not 'ulbera'"
 [ -z "$(program_warnings)" ] || fail "the program warned as it started"
 

@@ -17,14 +17,16 @@ sys.dont_write_bytecode = True  # Nothing written beside the sources.
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import wayland_session  # noqa: E402
 
-# One session: the window made and titled, the keyboard on it, its text input on and told the
-# key field's content type, a menu's popup made and given the keyboard, then the window again.
+# One session: the window made, titled and given its app id, the keyboard on it, its text input
+# on and told the key field's content type, a menu's popup made and given the keyboard, and the
+# clipboard's content told.
 # Each line in libwayland 1.21's form; to_1_23 gives the same line as 1.23 writes it.
 SESSION = [
     "[ 100.001]  -> wl_compositor@4.create_surface(new id wl_surface@20)",
     "[ 100.002]  -> xdg_wm_base@3.get_xdg_surface(new id xdg_surface@21, wl_surface@20)",
     "[ 100.003]  -> xdg_surface@21.get_toplevel(new id xdg_toplevel@22)",
     '[ 100.004]  -> xdg_toplevel@22.set_title("Zarvento :: Ulbera")',
+    '[ 100.004]  -> xdg_toplevel@22.set_app_id("ulbera")',
     "[ 100.005] wl_keyboard@17.enter(31, wl_surface@20, array[0])",
     "[ 100.006] zwp_text_input_v3@25.enter(wl_surface@20)",
     "[ 100.007]  -> zwp_text_input_v3@25.set_content_type(128, 8)",
@@ -43,6 +45,7 @@ MESSAGES = [
     ("xdg_wm_base", 3, "get_xdg_surface", "new id xdg_surface@21, wl_surface@20"),
     ("xdg_surface", 21, "get_toplevel", "new id xdg_toplevel@22"),
     ("xdg_toplevel", 22, "set_title", '"Zarvento :: Ulbera"'),
+    ("xdg_toplevel", 22, "set_app_id", '"ulbera"'),
     ("wl_keyboard", 17, "enter", "31, wl_surface@20, array[0]"),
     ("zwp_text_input_v3", 25, "enter", "wl_surface@20"),
     ("zwp_text_input_v3", 25, "set_content_type", "128, 8"),
@@ -91,10 +94,10 @@ class ProtocolLog(unittest.TestCase):
                 self.assertEqual(self.read(lines, wayland_session.focus),
                                  [wayland_session.POPUP])
             with self.subTest(form=form, at="the window"):
-                self.assertEqual(self.read(lines[:8], wayland_session.focus),
+                self.assertEqual(self.read(lines[:9], wayland_session.focus),
                                  ["Zarvento :: Ulbera"])
 
-    def test_text_input_requests_and_selections_in_both_forms(self):
+    def test_app_id_text_input_requests_and_selections_in_both_forms(self):
         for form, convert in FORMS.items():
             lines = [convert(line) for line in SESSION]
             with self.subTest(form=form):
@@ -102,10 +105,11 @@ class ProtocolLog(unittest.TestCase):
                 self.assertEqual(requests, ["set_content_type(128, 8)",
                                             'set_surrounding_text("", 0, 0)'])
                 self.assertEqual(self.read(lines, wayland_session.selections), ["1"])
+                self.assertEqual(self.read(lines, wayland_session.app_ids), ['"ulbera"'])
 
     def test_a_discarded_event_is_not_one_the_program_received(self):
         # libwayland 1.23 logs an event for an object already destroyed as "discarded".
-        lines = [to_1_23(line) for line in SESSION[:5]]
+        lines = [to_1_23(line) for line in SESSION[:6]]
         lines.append("[ 100.020] {Default Queue} discarded wl_keyboard#17.leave(34, wl_surface#20)")
         self.assertEqual(self.read(lines, wayland_session.focus), ["Zarvento :: Ulbera"])
 

@@ -8,6 +8,8 @@ Commands:
   focus LOG                   prints the title of the window that has the keyboard focus now, as
                               the program was told (wl_keyboard enter and leave); a menu's popup
                               is "(popup)"; nothing when no window of the program has it
+  app-ids LOG                 prints, one a line, every app id the program gave a window
+                              (xdg_toplevel set_app_id), as the log shows it: "ulbera" in quotes
   selections LOG              prints how many times the program was told what the clipboard
                               holds (wl_data_device selection): the compositor tells the program
                               with the keyboard focus, each time it gets it
@@ -102,6 +104,12 @@ def focus(log):
     for entry in protocol(log):
         windows.follow(*entry)
     print(windows.title.get(windows.keyboard, ""))
+
+
+def app_ids(log):
+    for interface, _, message, arguments in protocol(log):
+        if interface == "xdg_toplevel" and message == "set_app_id":
+            print(arguments)
 
 
 def selections(log):
@@ -276,7 +284,7 @@ def choose_menu_item(menu, item):
 
 
 def main(arguments):
-    commands = {"focus": (focus, 1), "selections": (selections, 1),
+    commands = {"focus": (focus, 1), "app-ids": (app_ids, 1), "selections": (selections, 1),
                 "text-input": (text_input, 2),
                 "focused-within": (focused_within, 1), "open-menu": (open_menu_command, 1), "choose-menu-item": (choose_menu_item, 2)}
     if not arguments or arguments[0] not in commands:
