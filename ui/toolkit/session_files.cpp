@@ -15,7 +15,7 @@ void keepToAnExistingSessionBus() {
     // libdbus's own default before autolaunching: the user's bus in the runtime folder.
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty()) {
-        struct stat bus {};
+        struct stat bus = {};
         if (::stat((runtime + "/bus").constData(), &bus) == 0 && S_ISSOCK(bus.st_mode) &&
             bus.st_uid == ::getuid()) {
             return;

@@ -164,6 +164,13 @@ TEST(HistoryBoundDefault, KeepsAtMost64MiB) {
     EXPECT_LE(edit.history().keptBytes(), limits.bytes);
 }
 
+// Whether the heap is the sanitizer's, whose allocator does not report to mallinfo2.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizerHeap = true;
+#else
+constexpr bool kSanitizerHeap = false;
+#endif
+
 // What the program's allocations hold on the heap, whatever the allocator keeps around them.
 qsizetype heapInUse() {
     const struct mallinfo2 info = mallinfo2();
@@ -186,9 +193,9 @@ void pasteDeleteTypeAndReplace(ExactTextEdit &edit, int round) {
 class HistoryBoundInMemory : public testing::Test {
 protected:
     void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-        GTEST_SKIP() << "the sanitizer's allocator does not report to mallinfo2";
-#endif
+        if (kSanitizerHeap) {
+            GTEST_SKIP() << "the sanitizer's allocator does not report to mallinfo2";
+        }
         edit.resize(300, 200);
         edit.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
@@ -207,9 +214,7 @@ protected:
     }
 
     // What the heap grew by since the start.
-    qsizetype grown() const {
-        return heapInUse() - start;
-    }
+    qsizetype grown() const { return heapInUse() - start; }
 
     ExactTextEdit edit;
     QString pasted;
