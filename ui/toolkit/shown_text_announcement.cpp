@@ -82,6 +82,11 @@ private:
         }
     }
 
+    static bool hasText(QAccessibleEvent *event) {
+        QAccessibleInterface *iface = event->accessibleInterface();
+        return iface != nullptr && iface->textInterface() != nullptr;
+    }
+
     void report(QAccessibleEvent *event) {
         const QAccessible::Event type = event->type();
         const bool textChanged = type == QAccessible::TextInserted ||
@@ -93,6 +98,13 @@ private:
         }
         const auto found = areas_.find(event->object());
         if (found == areas_.end() || found->area.isNull()) {
+            if (textChanged && !hasText(event)) {
+                // A label whose text can be selected (a message box's) lays it out in a document,
+                // which reports each change for the label; but a label has no text interface, so
+                // a screen reader could read nothing of the report, and the platform's bridge
+                // drops it (Qt 6.8's with a warning on the program's output).
+                return;
+            }
             passReportOn(previous_, event);
             return;
         }
