@@ -28,6 +28,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 "..", "..", "support", "x11"))
 
 import atspi  # noqa: E402
+import pyatspi  # noqa: E402
 
 # Orca takes some seconds to start on a loaded machine; a phrase comes within a second otherwise,
 # and within these on a busy machine with two cores, where Orca answers the toolkit's key events
@@ -112,17 +113,25 @@ class Orca:
     def mark(self):
         return len(self.said)
 
-    def hears(self, what, phrase, since, timeout=HEARD_WITHIN):
+    def hears(self, what, phrase, since, timeout=HEARD_WITHIN, description=None):
         """Waits until Orca has said the phrase (exactly, but for the spaces and full stop it
-        ends with) since the mark; fails with what it said instead."""
+        ends with) since the mark; fails with what it said instead. For an object's name and role
+        with its description given: Orca 43 (Debian 12) says the description in a phrase of its
+        own, Orca 48 (Debian 13) in the same phrase, after the name and role; the phrase followed
+        by the description counts too, whole or up to its first line break, where Orca's log
+        line ends."""
         deadline = time.monotonic() + timeout
         wanted = phrase.strip().rstrip(".")
+        forms = {wanted}
+        if description:
+            forms |= {f"{wanted} {part.strip()}".rstrip(".")
+                      for part in (description, description.split("\n", 1)[0])}
         while time.monotonic() < deadline:
             if self.process.poll() is not None:
                 # Orca also ends at once where another Orca of the same user runs.
                 raise atspi.Failure(f"{what}: Orca ended with status {self.process.returncode}; "
                                     f"the end of its log: {self.lines[-5:]}")
-            if any(said.rstrip(".") == wanted for said in self.said[since:]):
+            if any(said.rstrip(".") in forms for said in self.said[since:]):
                 print(f"ok: {what}: Orca says {phrase!r}")
                 return
             time.sleep(0.05)
@@ -210,7 +219,9 @@ def journey(orca):
     orca.quiet()
     mark = orca.mark()
     atspi.choose_menu_item("Ayuda", "Ver Ayuda")
-    orca.hears("Ver Ayuda", "Logotipo de Ulbera image", mark)
+    logo = atspi.wait_for("the logo on the bus",
+                          lambda: atspi.find_anywhere(pyatspi.ROLE_IMAGE, "Logotipo de Ulbera"))
+    orca.hears("Ver Ayuda", "Logotipo de Ulbera image", mark, description=logo.description)
     atspi.wait_for("Orca to read the help text",
                    lambda: any("Zarvento, un proyecto para todos" in said
                                for said in orca.said[mark:]), timeout=HEARD_WITHIN)
