@@ -13,8 +13,8 @@
 # Defines:
 #   start_wayland_session       starts Xvfb and openbox (start_x_session), weston in them, and a
 #                               session bus with the accessibility bus on it; exports
-#                               WAYLAND_DISPLAY (in x11_session.sh's XDG_RUNTIME_DIR) and
-#                               DBUS_SESSION_BUS_ADDRESS;
+#                               WAYLAND_DISPLAY (a socket in x11_session.sh's XDG_RUNTIME_DIR,
+#                               by a short path through /tmp) and DBUS_SESSION_BUS_ADDRESS;
 #                               returns once weston takes clients and its window has the X focus
 #   start_wayland_program PROGRAM
 #                               starts PROGRAM on Wayland, its protocol log in $work/protocol.log
@@ -72,13 +72,20 @@ focus-animation=none
 panel-position=none
 background-color=0xff204060
 EOF
-    weston --backend=x11-backend.so --use-pixman --width=1280 --height=900 \
+    # A Unix socket's path holds at most 107 bytes, and the runtime folder lies in the build, as
+    # deep as the checkout: weston makes its socket there through a short link to the folder, in
+    # a folder of the session's own in /tmp that goes with the session, and the clients reach it
+    # by that path.
+    wayland_link_folder=$(mktemp -d /tmp/ulbera-wayland.XXXXXX)
+    ln -s "$XDG_RUNTIME_DIR" "$wayland_link_folder/runtime"
+    XDG_RUNTIME_DIR="$wayland_link_folder/runtime" \
+        weston --backend=x11-backend.so --use-pixman --width=1280 --height=900 \
         --socket=wayland-test --config="$work/weston.ini" --log="$work/weston.log" \
         >"$work/weston.out" 2>&1 &
     weston_pid=$!
     pids+=("$weston_pid")
     wait_for 30 test -S "$XDG_RUNTIME_DIR/wayland-test" || fail "weston did not start"
-    export WAYLAND_DISPLAY=wayland-test
+    export WAYLAND_DISPLAY="$wayland_link_folder/runtime/wayland-test"
     wait_for 30 weston_window_shown || fail "weston's window did not appear"
     xdotool windowactivate --sync "$(head -n 1 "$work/weston-window")" ||
         fail "weston's window did not take the X focus"
@@ -92,6 +99,12 @@ stop_wayland_session() {
         kill "$weston_pid" 2>/dev/null || true
         wait "$weston_pid" 2>/dev/null || true
         weston_pid=
+    fi
+    # The link alone: its target is the runtime folder, which cleanup checks and removes.
+    if [ -n "${wayland_link_folder:-}" ]; then
+        rm -f "$wayland_link_folder/runtime"
+        rmdir "$wayland_link_folder"
+        wayland_link_folder=
     fi
 }
 trap 'status=$?; stop_wayland_session; cleanup $status' EXIT
