@@ -123,12 +123,15 @@ run_command() {
     choose_menu_item Archivo "$1"
     wait_for_focus Clave "$1"
     xdotool type --delay 30 "$2"
-    # A person looks at the prompt a moment before accepting it. Pressed at once, Return closes
-    # the prompt while its last frame is still being answered, and Qt 6.4.2's Wayland client
-    # then races with itself over that frame: the program can abort or crash (the compositor's
-    # answer handled on its own thread for a window the main thread has just destroyed; mended
-    # in Qt 6.4.3). Nothing in the program can reach that.
-    sleep 0.3
+    # Before Qt 6.4.3, a person's look at the prompt before accepting it. Pressed at once, Return
+    # closes the prompt while its last frame is still being answered, and Qt 6.4.2's Wayland
+    # client then races with itself over that frame: the program can abort or crash (the
+    # compositor's answer handled on its own thread for a window the main thread has just
+    # destroyed; mended in Qt 6.4.3). Nothing in the program can reach that. Later Qts take
+    # Return at once.
+    if program_qt_older_than 6.4.3; then
+        sleep 0.3
+    fi
     xdotool key Return
     wait_for_focus "$main" "$1: after the prompt"
     check_key_field "$1 with $2"

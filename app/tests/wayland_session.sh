@@ -19,7 +19,10 @@
 #   start_wayland_program PROGRAM
 #                               starts PROGRAM on Wayland, its protocol log in $work/protocol.log
 #                               and any other output in $work/program.log, and returns once its
-#                               window "Zarvento :: Ulbera" has the keyboard focus; $app is its id
+#                               window "Zarvento :: Ulbera" has the keyboard focus; $app is its id,
+#                               $PROGRAM_QT_VERSION the version of the Qt it runs with
+#   program_qt_older_than VERSION
+#                               succeeds where that Qt is older than VERSION
 #   focus_is TITLE              succeeds while the program's window titled TITLE has the keyboard
 #                               focus ("(popup)" for a menu)
 #   wait_for_focus TITLE [WHAT] waits up to 30 s for focus_is TITLE, then for a control of that
@@ -138,7 +141,26 @@ wait_for_focus() { # TITLE [WHAT]
     fi
 }
 
+# The version of the Qt that PROGRAM runs with, from the file of Qt Core that the dynamic loader
+# finds for it: "6.4.2" for libQt6Core.so.6.4.2.
+qt_version_of() { # PROGRAM
+    local core
+    core=$(ldd "$1" | awk '$1 ~ /^libQt6Core\.so/ { print $3 }')
+    [ -n "$core" ] || return 1
+    core=$(readlink -f "$core")
+    echo "${core##*.so.}"
+}
+
+# Whether the program's Qt is older than VERSION (start_wayland_program tells which it is).
+program_qt_older_than() { # VERSION
+    local older
+    older=$(printf '%s\n' "$PROGRAM_QT_VERSION" "$1" | sort -V | head -n 1)
+    [ "$PROGRAM_QT_VERSION" != "$1" ] && [ "$older" = "$PROGRAM_QT_VERSION" ]
+}
+
 start_wayland_program() { # PROGRAM
+    PROGRAM_QT_VERSION=$(qt_version_of "$1") || fail "no Qt Core found for $1"
+    export PROGRAM_QT_VERSION
     # In a sanitized build, LeakSanitizer is off for the program here: Qt 6.4's Wayland platform
     # never frees the data of a copy that it put on the clipboard, nor its display's objects at
     # the end, memory the program cannot free. The X11 tests look for leaks; every other check of
