@@ -163,7 +163,8 @@ start_wayland_program() { # PROGRAM
     export PROGRAM_QT_VERSION
     # In a sanitized build, LeakSanitizer is off for the program here: Qt 6.4's Wayland platform
     # never frees the data of a copy that it put on the clipboard, nor its display's objects at
-    # the end, memory the program cannot free. The X11 tests look for leaks; every other check of
+    # the end, and Qt 6.8's still leaves its display's objects and its keyboard's state: memory
+    # the program cannot free. The X11 tests look for leaks; every other check of
     # the sanitizers holds here too.
     env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 \
         ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$1" \
