@@ -78,11 +78,13 @@ class Orca:
         if wrapped is None and other_orca_runs():
             raise atspi.Failure("another Orca runs for this user, and without a process "
                                 "namespace this one cannot start beside it")
+        self.isolated = wrapped is not None
         self.process = subprocess.Popen(
             wrapped or command, stdin=subprocess.DEVNULL, stdout=slave,
             stderr=subprocess.STDOUT, env=environment)
         os.close(slave)
-        # For the shell script, which ends Orca if this script is ended before it could.
+        # For the shell script, which ends Orca (or the unshare it runs in, which ignores
+        # SIGTERM) if this script is ended before it could.
         with open(log_path + ".pid", "w", encoding="ascii") as pid:
             pid.write(f"{self.process.pid}\n")
         self.master = master
@@ -163,7 +165,12 @@ class Orca:
             time.sleep(0.05)
 
     def stop(self):
-        self.process.terminate()
+        if self.isolated:
+            # unshare ignores SIGTERM while it waits for Orca; its end kills Orca and all Orca
+            # started, which is all there is to end.
+            self.process.kill()
+        else:
+            self.process.terminate()
         try:
             self.process.wait(timeout=10)
         except subprocess.TimeoutExpired:

@@ -14,7 +14,8 @@ source "$(dirname "$0")/../../support/x11/atspi_session.sh"
 start_x_session
 start_accessibility_bus
 start_program "$program"
-trap 'status=$?; kill "$(cat "$work/orca.log.pid" 2>/dev/null)" 2>/dev/null || true; cleanup $status' EXIT
+trap 'status=$?; kill -KILL "$(cat "$work/orca.log.pid" 2>/dev/null)" 2>/dev/null || true
+      cleanup $status' EXIT
 /usr/bin/python3 -B "$(dirname "$0")/orca_journey_test.py" "$work/orca.log" ||
     fail "Orca said something else"
 # The journey started nothing of the desktop's own on the test's session bus (gvfs, say, which
