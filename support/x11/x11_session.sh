@@ -11,8 +11,9 @@
 #   cleanup [STATUS]            ends the processes in pids, unmounts anything mounted in $work
 #                               (a FUSE file system that a service of the desktop mounted there)
 #                               and removes $work; where the test failed (STATUS, or else the
-#                               status it is called with, not 0) and ULBERA_KEEP_WORK is set,
-#                               $work is kept instead, and its path said
+#                               status it is called with, not 0) and ULBERA_KEEP_WORK names a
+#                               folder, $work is moved into that folder instead, and its new path
+#                               said (the test's own temporary folder is emptied after the tests)
 #   fail MESSAGE...             prints the message and the program's log ($work/program.log), exits 1
 #   wait_for SECONDS COMMAND... retries the command every 0.1 s until it succeeds; 1 if it never did
 #   start_x_session [SIZE [DPI [PANEL]]]
@@ -55,9 +56,10 @@ cleanup() {
         fusermount3 -u -z "$mount" 2>/dev/null || fusermount -u -z "$mount" 2>/dev/null ||
             umount -l "$mount" 2>/dev/null || echo "could not unmount $mount" >&2
     done < <(mounts_below "$work")
-    if [ $status -ne 0 ] && [ -n "${ULBERA_KEEP_WORK:-}" ]; then
-        echo "The test's work folder is kept (ULBERA_KEEP_WORK): $work" >&2
-        return
+    if [ $status -ne 0 ] && [ -n "${ULBERA_KEEP_WORK:-}" ] &&
+        mkdir -p "$ULBERA_KEEP_WORK" && kept=$(mktemp -d "$ULBERA_KEEP_WORK/work.XXXXXX") &&
+        cp -a "$work/." "$kept/" 2>/dev/null; then
+        echo "The test's work folder is kept (ULBERA_KEEP_WORK): $kept" >&2
     fi
     rm -rf "$work"
 }
