@@ -28,7 +28,6 @@ Commands:
                               with a message when what it waits for does not come
 """
 
-import os
 import re
 import subprocess
 import sys
@@ -165,31 +164,26 @@ def children(accessible):
     return [child for child in accessible if child is not None]
 
 
-def program_qt():
-    """The version of the Qt the program runs with, as wayland_session.sh found it."""
-    return tuple(int(part) for part in os.environ["PROGRAM_QT_VERSION"].split("."))
-
-
 def wait_until_focused_within(window):
     """Waits until a control of the window has the focus as the program sees it, which it has a
     moment after the compositor gives the window the keyboard; only then do the window's access
     keys reach its menu bar.
 
-    Qt 6.4's Wayland client can miss that moment. When another program takes the keyboard and
+    Qt's Wayland client can miss that moment (seen with Qt 6.4.2, and with 6.8.2 on two busy
+    cores). When another program takes the keyboard and
     gives it back quickly (as wl-copy and wl-paste do), it decides on the window's activation
     against a window it has not yet been told is no longer active, and so leaves the window
     without a focused control while it has the keyboard: typed keys still reach the text area, but
     its access keys type letters. The platform still calls the window active, so that state says
     nothing here. A person then goes to another window and back; so does this, a few times at
-    most, where the program runs on Qt 6.4 (seen with 6.4.2; never with 6.8.2, where the focus
-    must come without)."""
+    most."""
     import pyatspi
 
     def focused_within():
         return pyatspi.findDescendant(
             window, lambda a: states(a).contains(pyatspi.STATE_FOCUSED)) is not None
 
-    for _ in range(3 if program_qt() < (6, 5) else 0):
+    for _ in range(3):
         try:
             wait_for(f"a control of the window '{window.name}' to have the focus", focused_within,
                      timeout=5)

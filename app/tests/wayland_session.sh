@@ -160,7 +160,6 @@ program_qt_older_than() { # VERSION
 
 start_wayland_program() { # PROGRAM
     PROGRAM_QT_VERSION=$(qt_version_of "$1") || fail "no Qt Core found for $1"
-    export PROGRAM_QT_VERSION
     # In a sanitized build, LeakSanitizer is off for the program here: Qt 6.4's Wayland platform
     # never frees the data of a copy that it put on the clipboard, nor its display's objects at
     # the end, and Qt 6.8's still leaves its display's objects and its keyboard's state: memory
