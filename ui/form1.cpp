@@ -5,9 +5,9 @@
 #include "ui/form1.h"
 
 #include "block_list_model.h"
-#include "toolkit/dialogs.h"
-#include "toolkit/exact_text_edit.h"
-#include "toolkit/twips.h"
+#include "application/dialogs.h"
+#include "text_area/exact_text_edit.h"
+#include "application/twips.h"
 #include "ui/logo.h"
 
 #include <QApplication>

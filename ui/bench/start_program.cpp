@@ -3,7 +3,7 @@
 // ui_bench times against start_bare.
 #include "allocator/allocator.h"
 #include "first_paint.h"
-#include "toolkit/application.h"
+#include "application/application.h"
 #include "ui/form1.h"
 
 int main(int argc, char *argv[]) {

@@ -14,8 +14,8 @@
 #include "bare_window.h"
 #include "bench_support/interleaved.h"
 #include "cipher/cipher.h"
-#include "toolkit/application.h"
-#include "toolkit/exact_text_edit.h"
+#include "application/application.h"
+#include "text_area/exact_text_edit.h"
 #include "toolkit_test_support/scripted_dialogs.h"
 #include "ui/form1.h"
 

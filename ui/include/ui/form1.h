@@ -8,7 +8,7 @@
 // is given. All of the program's state lives in these controls.
 #pragma once
 
-#include "toolkit/dialogs.h"
+#include "application/dialogs.h"
 
 #include <QMainWindow>
 

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "application/application.h"
+
+#include "deferred_extension_icons.h"
+#include "accessibility/focus_announcements.h"
+#include "accessibility/hidden_from_assistive_technology.h"
+#include "nothing_left_behind.h"
+#include "accessibility/text_reports.h"
+#include "startup_failure.h"
+#include "application/interface_font.h"
+
+#include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace {
+
+// Installs Qt's Spanish translation into the running application, if the system has it.
+void installSpanishTranslation(QApplication &app) {
+    auto *translator = new QTranslator(&app);
+    if (translator->load(QLocale(QLocale::Spanish), QStringLiteral("qt"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(translator);
+    } else {
+        delete translator;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<QApplication> createApplication(int &argc, char **argv) {
+    QApplication::setApplicationName(QStringLiteral("Ulbera"));
+    QApplication::setApplicationVersion(QStringLiteral(ULBERA_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("ulbera"));
+
+    keepToAnExistingSessionBus();
+    const QString runtimeMadeAtStart = missingRuntimeFolder();
+    StartupFailureMessage failure;
+    auto app = std::make_unique<QApplication>(argc, argv);
+    if (!runtimeMadeAtStart.isEmpty()) {
+        QDir().rmdir(runtimeMadeAtStart);
+    }
+    failure.release();
+    deferExtensionButtonIcons();
+
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    installSpanishTranslation(*app);
+    keepInterfaceFontProportional();
+    // Each rule for assistive technology sees the reports of the ones installed after it.
+    keepHiddenWidgetsFromAssistiveTechnology(*app);
+    reportTextChangesExactly(*app);
+    announceFocusWhereItLands(*app);
+    return app;
+}
