@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "accessibility/focus_announcements.h"
-
-#include "report_chain.h"
+#include "focus_announcements.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -9,6 +7,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+
+#include <utility>
 
 namespace {
 
@@ -18,86 +18,54 @@ bool isHandBack(Qt::FocusReason reason) {
            reason == Qt::ActiveWindowFocusReason;
 }
 
-class FocusAnnouncements final : public QObject {
-public:
-    explicit FocusAnnouncements(QApplication &app)
-        : QObject(&app) {
-        app.installEventFilter(this);
-        instance_ = this;
-        previous_ = QAccessible::installUpdateHandler(&FocusAnnouncements::update);
-    }
-    ~FocusAnnouncements() override {
-        QAccessible::installUpdateHandler(previous_);
-        instance_ = nullptr;
-    }
-    FocusAnnouncements(const FocusAnnouncements &) = delete;
-    FocusAnnouncements &operator=(const FocusAnnouncements &) = delete;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        // A widget is sent its focus-in event just before Qt reports the focus on it.
-        // (The style and the native window see the event too.)
-        if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
-            const bool handBack = isHandBack(static_cast<QFocusEvent *>(event)->reason());
-            handedBackTo_ = handBack ? watched : nullptr;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    static void update(QAccessibleEvent *event) {
-        if (instance_ != nullptr) {
-            instance_->report(event);
-        }
-    }
-
-    void report(QAccessibleEvent *event) {
-        if (event->type() == QAccessible::Focus) {
-            QObject *object = event->object();
-            const bool handBack =
-                object != nullptr && object == handedBackTo_ && event->child() < 0;
-            handedBackTo_ = nullptr;
-            if (handBack) {
-                held_ = object;
-                if (!releaseQueued_) {
-                    releaseQueued_ = true;
-                    QTimer::singleShot(0, this, &FocusAnnouncements::release);
-                }
-                return;
-            }
-            // The focus has gone on, on its own: the hand-back it passed is not announced.
-            held_ = nullptr;
-        }
-        forward(event);
-    }
-
-    void release() {
-        releaseQueued_ = false;
-        auto *widget = qobject_cast<QWidget *>(held_.data());
-        held_ = nullptr;
-        if (widget == nullptr || QApplication::focusWidget() != widget) {
-            return;
-        }
-        // A dialog that came up takes the focus as soon as it is active, and is announced then.
-        const QWidget *modal = QApplication::activeModalWidget();
-        if (modal != nullptr && modal != widget->window()) {
-            return;
-        }
-        QAccessibleEvent focus(widget, QAccessible::Focus);
-        forward(&focus);
-    }
-
-    void forward(QAccessibleEvent *event) { passReportOn(previous_, event); }
-
-    static inline FocusAnnouncements *instance_ = nullptr;
-    QAccessible::UpdateHandler previous_ = nullptr;
-    QPointer<QObject> handedBackTo_;
-    QPointer<QObject> held_;
-    bool releaseQueued_ = false;
-};
-
 } // namespace
 
-void announceFocusWhereItLands(QApplication &app) {
-    new FocusAnnouncements(app);
+FocusAnnouncements::FocusAnnouncements(QApplication &app, ReportStage next)
+    : next_(std::move(next)) {
+    app.installEventFilter(this);
+}
+
+bool FocusAnnouncements::eventFilter(QObject *watched, QEvent *event) {
+    // A widget is sent its focus-in event just before Qt reports the focus on it.
+    // (The style and the native window see the event too.)
+    if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+        const bool handBack = isHandBack(static_cast<QFocusEvent *>(event)->reason());
+        handedBackTo_ = handBack ? watched : nullptr;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void FocusAnnouncements::report(QAccessibleEvent *event) {
+    if (event->type() == QAccessible::Focus) {
+        QObject *object = event->object();
+        const bool handBack = object != nullptr && object == handedBackTo_ && event->child() < 0;
+        handedBackTo_ = nullptr;
+        if (handBack) {
+            held_ = object;
+            if (!releaseQueued_) {
+                releaseQueued_ = true;
+                QTimer::singleShot(0, this, &FocusAnnouncements::release);
+            }
+            return;
+        }
+        // The focus has gone on, on its own: the hand-back it passed is not announced.
+        held_ = nullptr;
+    }
+    next_(event);
+}
+
+void FocusAnnouncements::release() {
+    releaseQueued_ = false;
+    auto *widget = qobject_cast<QWidget *>(held_.data());
+    held_ = nullptr;
+    if (widget == nullptr || QApplication::focusWidget() != widget) {
+        return;
+    }
+    // A dialog that came up takes the focus as soon as it is active, and is announced then.
+    const QWidget *modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal != widget->window()) {
+        return;
+    }
+    QAccessibleEvent focus(widget, QAccessible::Focus);
+    next_(&focus);
 }

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "accessibility/hidden_from_assistive_technology.h"
-
-#include "report_chain.h"
+#include "hidden_from_assistive_technology.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QFocusFrame>
 #include <QMenu>
 #include <QWidget>
+
+#include <utility>
 
 namespace {
 
@@ -66,18 +66,20 @@ QAccessibleInterface *plainContainers(const QString &className, QObject *object)
     return new ShownChildrenOnly(static_cast<QWidget *>(object));
 }
 
-QAccessible::UpdateHandler previous = nullptr;
+} // namespace
 
-void passShownOnly(QAccessibleEvent *event) {
+HiddenFromAssistiveTechnology::HiddenFromAssistiveTechnology(ReportStage next)
+    : next_(std::move(next)) {
+    QAccessible::installFactory(plainContainers);
+}
+
+HiddenFromAssistiveTechnology::~HiddenFromAssistiveTechnology() {
+    QAccessible::removeFactory(plainContainers);
+}
+
+void HiddenFromAssistiveTechnology::report(QAccessibleEvent *event) {
     if (isHiddenInItsWindow(event->object()) && event->type() != QAccessible::ObjectHide) {
         return;
     }
-    passReportOn(previous, event);
-}
-
-} // namespace
-
-void keepHiddenWidgetsFromAssistiveTechnology(QApplication &) {
-    QAccessible::installFactory(plainContainers);
-    previous = QAccessible::installUpdateHandler(passShownOnly);
+    next_(event);
 }

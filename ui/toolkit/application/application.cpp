@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "application/application.h"
 
-#include "deferred_extension_icons.h"
-#include "accessibility/focus_announcements.h"
-#include "accessibility/hidden_from_assistive_technology.h"
-#include "nothing_left_behind.h"
-#include "accessibility/text_reports.h"
-#include "startup_failure.h"
+#include "accessibility/accessibility_layer.h"
 #include "application/interface_font.h"
+#include "deferred_extension_icons.h"
+#include "nothing_left_behind.h"
+#include "startup_failure.h"
 
 #include <QDir>
 #include <QLibraryInfo>
@@ -47,9 +45,6 @@ std::unique_ptr<QApplication> createApplication(int &argc, char **argv) {
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     installSpanishTranslation(*app);
     keepInterfaceFontProportional();
-    // Each rule for assistive technology sees the reports of the ones installed after it.
-    keepHiddenWidgetsFromAssistiveTechnology(*app);
-    reportTextChangesExactly(*app);
-    announceFocusWhereItLands(*app);
+    installAccessibilityLayer(*app);
     return app;
 }

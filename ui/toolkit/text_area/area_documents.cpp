@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "area_documents.h"
 
+#include "accessibility/accessibility_layer.h"
 #include "exact_text.h"
 #include "long_block_layout.h"
-#include "accessibility/text_reports.h"
 
 #include <QTextDocument>
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text_area/exact_text_edit.h"
 
+#include "accessibility/accessibility_layer.h"
 #include "area_documents.h"
 #include "editing_keys.h"
 #include "exact_text.h"
 #include "other_programs/offered_text.h"
 #include "other_programs/pending_texts.h"
-#include "accessibility/text_reports.h"
 #include "other_programs/x11_drops.h"
 
 #include <QContextMenuEvent>
