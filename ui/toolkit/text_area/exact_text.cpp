@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exact_text.h"
 
+#include "format_index.h"
 #include "line_breaks/line_breaks.h"
 
 #include <QTextBlock>
@@ -9,7 +10,6 @@
 #include <array>
 #include <limits>
 #include <optional>
-#include <thread>
 #include <vector>
 
 // The separator that ends a block is the character just before the next block; its format is
@@ -67,35 +67,18 @@ line_breaks::Found breakAt(QStringView text, qsizetype at) {
 }
 
 // The kind of the separator at each of the given offsets from the document position from, in
-// one search of the document's fragments each (FormatIndexProbe). The searches only read the
-// document, so a long list is shared out between threads, which end before this returns: on a
-// ciphertext of 10,000,000 characters they are some 280,000 searches of a tree of twice as many
-// fragments, most of the read-out's time on one thread.
+// one search of the document's fragments each (format_index.h), on the document's own thread:
+// Qt documents QTextDocument as reentrant, not as safe to read from two threads at once.
 std::vector<Kind> separatorKinds(QTextDocument &document, int from,
                                  const std::vector<int> &separators,
                                  const std::vector<Kind> &formatKinds) {
     FormatIndexProbe probe(&document);
     std::vector<Kind> kinds(separators.size());
-    const auto lookUp = [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) {
-            const int index = probe.at(from + separators[i]);
-            kinds[i] = index >= 0 && static_cast<std::size_t>(index) < formatKinds.size()
-                           ? formatKinds[static_cast<std::size_t>(index)]
-                           : Kind::CrLf;
-        }
-    };
-    const std::size_t threads = std::clamp<std::size_t>(
-        separators.size() / kSearchesPerThread, 1,
-        std::min<std::size_t>(kMostSearchThreads,
-                              std::max(1U, std::thread::hardware_concurrency())));
-    const std::size_t share = (separators.size() + threads - 1) / threads;
-    std::vector<std::thread> helpers;
-    for (std::size_t begin = share; begin < separators.size(); begin += share) {
-        helpers.emplace_back(lookUp, begin, std::min(begin + share, separators.size()));
-    }
-    lookUp(0, std::min(share, separators.size()));
-    for (std::thread &helper : helpers) {
-        helper.join();
+    for (std::size_t i = 0; i < separators.size(); ++i) {
+        const int index = probe.at(from + separators[i]);
+        kinds[i] = index >= 0 && static_cast<std::size_t>(index) < formatKinds.size()
+                       ? formatKinds[static_cast<std::size_t>(index)]
+                       : Kind::CrLf;
     }
     return kinds;
 }

@@ -14,14 +14,11 @@
 // Positions count a break as one position and every other UTF-16 code unit as one.
 #pragma once
 
-#include <QPlainTextDocumentLayout>
 #include <QString>
 #include <QStringView>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
-
-#include <cstddef>
 
 namespace exact_text {
 
@@ -46,13 +43,9 @@ qsizetype headLength(QStringView text);
 // The exact text between two positions of the document (from <= to), clamped to the document;
 // a break lies between its position and the next, so a range that holds a break's position
 // holds all of it, both characters of a CR LF. Reads the document's raw text once and looks up
-// the format of each separator in one search of the document's fragments; a range of more than
-// kSearchesPerThread separators shares the searches out between up to kMostSearchThreads
-// threads, which only read the document and end before it returns. Call it on the document's
-// thread, with nothing else using the document meanwhile.
+// the format of each separator in one search of the document's fragments, all on the caller's
+// thread, which is the document's.
 QString read(QTextDocument &document, int from, int to);
-inline constexpr std::size_t kSearchesPerThread = 8192;
-inline constexpr std::size_t kMostSearchThreads = 4;
 
 // The whole exact text of a document, kept beside it through its edits, so that reading it out
 // again after an edit reads only what the edits changed.
@@ -79,17 +72,5 @@ bool containsBreak(QStringView text);
 // Removes a separator's mark from a char format, so that text inserted in it past this module
 // does not make its breaks of another kind. Returns whether there was one.
 bool clearBreakMark(QTextCharFormat &format);
-
-// The format index of the character at a position, in one search of the document's fragments.
-// Qt 6.4 offers that search to document layouts only (QAbstractTextDocumentLayout::formatIndex,
-// protected); the public route, QTextBlock::charFormatIndex, first finds the block's position,
-// which costs as much again, and reading a ciphertext out asks for the format of every one of
-// its line breaks. A layout made for the document but not installed in it reads the document
-// without changing it. The tests check it against the public route, so that a change in Qt shows.
-class FormatIndexProbe final : public QPlainTextDocumentLayout {
-public:
-    using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
-    int at(int position) { return formatIndex(position); }
-};
 
 } // namespace exact_text

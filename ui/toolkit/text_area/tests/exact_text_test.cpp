@@ -4,6 +4,7 @@
 #include "cipher_test_support/printers.h"
 #include "code_units.h"
 #include "exact_text.h"
+#include "format_index.h"
 
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>
@@ -60,9 +61,9 @@ TEST_F(ExactTextTest, ExactRangeIsClampedToTheDocument) {
     EXPECT_SAME_TEXT(exact_text::read(document, 2, 2), QString());
 }
 
-// A long text's separators are looked up on as many threads as their number calls for: each
-// range reads back exactly, whole, from a break, from within a line and short of the end, on one
-// thread, on two, on the most and with more separators than the most take an equal share of.
+// A long text, with separators of every kind side by side: each range reads back exactly, whole,
+// from a break, from within a line and short of the end, from some thousands of breaks to about
+// a hundred thousand.
 struct LongTextCase {
     const char *name;
     std::size_t breaks;
@@ -124,15 +125,12 @@ TEST_P(LongText, EveryRangeReadsBackExactly) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Threads, LongText,
-    testing::Values(
-        LongTextCase{"OneThread", exact_text::kSearchesPerThread - 1},
-        LongTextCase{"TwoThreads", 2 * exact_text::kSearchesPerThread + 1},
-        LongTextCase{"TheMost", exact_text::kMostSearchThreads *exact_text::kSearchesPerThread},
-        LongTextCase{"MoreThanTheMostTakeEvenly",
-                     3 * exact_text::kMostSearchThreads *exact_text::kSearchesPerThread + 3}),
-    cipher::test_support::RowName());
+INSTANTIATE_TEST_SUITE_P(Breaks, LongText,
+                         testing::Values(LongTextCase{"Breaks8191", 8191},
+                                         LongTextCase{"Breaks16385", 16385},
+                                         LongTextCase{"Breaks32768", 32768},
+                                         LongTextCase{"Breaks98307", 98307}),
+                         cipher::test_support::RowName());
 
 // ---------------------------------------------------------------------------------------------
 // The whole text kept through edits
