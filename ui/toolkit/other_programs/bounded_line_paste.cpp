@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "other_programs/bounded_line_paste.h"
 
-#include "other_programs/offered_text.h"
-#include "x11_selection_read.h"
+#include "other_programs/x11_offered_text.h"
+#include "selection_reads.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -35,8 +35,8 @@ QString qtCaption(const char *text) {
 BoundedLinePaste::BoundedLinePaste(QLineEdit *field, qsizetype sizeLimit, Refused refused)
     : QObject(field)
     , field_(field)
-    , sizeLimit_(sizeLimit)
-    , refused_(std::move(refused)) {
+    , refused_(std::move(refused))
+    , reads_(std::make_unique<SelectionReads>(1, sizeLimit, this)) {
     field->installEventFilter(this);
 }
 
@@ -69,17 +69,11 @@ bool BoundedLinePaste::pasteFromOtherProgram(bool primary) {
     if (!selection) {
         return false;
     }
-    if (read_) {
-        refused_(TextRefusal::TooMany);
-        return true;
-    }
-    read_ = std::make_unique<X11SelectionRead>(
-        *selection, 0, this, [this](const OfferedText &offered) { arrived(offered); }, sizeLimit_);
+    reads_->start(*selection, 0, [this](const OfferedText &offered) { arrived(offered); });
     return true;
 }
 
 void BoundedLinePaste::arrived(const OfferedText &offered) {
-    read_.reset();
     if (offered.refusal) {
         refused_(*offered.refusal == TextRefusal::TooLarge ? TextRefusal::TooLongForField
                                                            : *offered.refusal);

@@ -26,15 +26,20 @@ std::int64_t linesOf(QStringView text) {
 }
 
 std::int64_t of(QStringView text) {
-    return text.size() * kBytesPerCharacter + linesOf(text) * kBytesPerLine;
+    return cost(text.size(), linesOf(text));
 }
 
 namespace {
 
-// Lines and code units of bytes in which CR, LF and the bytes above 0x7F are told apart by
-// unitsOf, which gives the code units that a byte starts (0 for a UTF-8 continuation byte).
-template <typename UnitsOf>
-std::int64_t costOfBytes(QByteArrayView bytes, UnitsOf unitsOf) {
+// Whether the UTF-8 bytes at at spell U+2029, U+FDD0 or U+FDD1, each a line break of its own.
+bool separatorBreakAt(QByteArrayView bytes, qsizetype at) {
+    const QByteArrayView rest = bytes.sliced(at, std::min<qsizetype>(3, bytes.size() - at));
+    return rest == "\xE2\x80\xA9" || rest == "\xEF\xB7\x90" || rest == "\xEF\xB7\x91";
+}
+
+// The cost of a text in bytes, of UTF-8 or of Latin-1, in one pass: the code units each byte
+// starts, and the lines its breaks add.
+std::int64_t ofBytes(QByteArrayView bytes, bool utf8) {
     std::int64_t units = 0;
     std::int64_t lines = 0;
     const auto size = bytes.size();
@@ -43,36 +48,28 @@ std::int64_t costOfBytes(QByteArrayView bytes, UnitsOf unitsOf) {
         if (byte == '\n' || (byte == '\r' && (at + 1 == size || bytes[at + 1] != '\n'))) {
             ++lines;
         }
-        units += unitsOf(bytes, at, byte);
+        if (!utf8 || byte < 0x80) {
+            ++units;
+        } else if (byte >= 0xF0) {
+            // A character beyond U+FFFF: a surrogate pair.
+            units += 2;
+        } else if (byte >= 0xC0) {
+            ++units;
+            lines += separatorBreakAt(bytes, at) ? 1 : 0;
+        }
+        // A continuation byte adds nothing of its own.
     }
-    return units * kBytesPerCharacter + lines * kBytesPerLine;
+    return cost(units, lines);
 }
 
 } // namespace
 
 std::int64_t ofUtf8(QByteArrayView bytes) {
-    return costOfBytes(bytes, [](QByteArrayView all, qsizetype at, unsigned char byte) {
-        if (byte < 0x80) {
-            return 1;
-        }
-        if (byte >= 0xF0) {
-            return 2;
-        }
-        if (byte >= 0xC0) {
-            // U+2029, U+FDD0 and U+FDD1 are line breaks of their own, counted as one unit more
-            // than their cost as a line (a line costs far more than a unit).
-            const QByteArrayView rest = all.sliced(at, std::min<qsizetype>(3, all.size() - at));
-            if (rest == "\xE2\x80\xA9" || rest == "\xEF\xB7\x90" || rest == "\xEF\xB7\x91") {
-                return 1 + static_cast<int>(kBytesPerLine / kBytesPerCharacter);
-            }
-            return 1;
-        }
-        return 0;
-    });
+    return ofBytes(bytes, true);
 }
 
 std::int64_t ofLatin1(QByteArrayView bytes) {
-    return costOfBytes(bytes, [](QByteArrayView, qsizetype, unsigned char) { return 1; });
+    return ofBytes(bytes, false);
 }
 
 } // namespace paste_cost

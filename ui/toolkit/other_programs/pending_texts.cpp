@@ -1,13 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "other_programs/pending_texts.h"
 
-#include "x11_selection_read.h"
+#include "other_programs/text_bounds.h"
+#include "selection_reads.h"
 
 #include <utility>
 
+// What a text on its way is for. A drop's source that was never answered, because the text was
+// neither landed nor refused (the object went first), is told nothing was taken.
 struct PendingTexts::Pending {
-    std::uint64_t id;
-    std::unique_ptr<X11SelectionRead> read;
+    Pending(QTextCursor kept, X11DropAnswer dropAnswer, bool replacing)
+        : place(std::move(kept))
+        , answer(std::move(dropAnswer))
+        , replaces(replacing) {}
+    ~Pending() {
+        if (answer) {
+            answer(false);
+        }
+    }
+    Pending(const Pending &) = delete;
+    Pending &operator=(const Pending &) = delete;
+
     QTextCursor place;
     X11DropAnswer answer;
     // Whether the text is to replace a selection.
@@ -33,49 +46,26 @@ QTextCursor keptPlace(const QTextCursor &place) {
 
 PendingTexts::PendingTexts(Land land, QObject *parent)
     : QObject(parent)
-    , land_(std::move(land)) {}
+    , land_(std::move(land))
+    , reads_(std::make_unique<SelectionReads>(kMaxPendingTexts, kTextSizeLimit, this)) {}
 
-PendingTexts::~PendingTexts() {
-    for (Pending &pending : pending_) {
-        pending.read.reset();
-        if (pending.answer) {
-            pending.answer(false);
-        }
-    }
-}
+// The reads go first, cancelled, and with them what they were for, which answers its drop.
+PendingTexts::~PendingTexts() = default;
 
 void PendingTexts::start(X11Selection selection, std::uint32_t time, QTextCursor place,
                          X11DropAnswer answer) {
-    if (static_cast<int>(pending_.size()) >= kMaxPendingTexts) {
-        Pending refused{0, nullptr, place, std::move(answer), place.hasSelection()};
-        settle(refused, {QString(), TextRefusal::TooMany});
-        return;
-    }
-    const std::uint64_t id = nextId_++;
-    auto read = std::make_unique<X11SelectionRead>(
-        selection, time, this, [this, id](const OfferedText &offered) { arrived(id, offered); });
-    pending_.push_back(
-        {id, std::move(read), keptPlace(place), std::move(answer), place.hasSelection()});
+    auto pending =
+        std::make_shared<Pending>(keptPlace(place), std::move(answer), place.hasSelection());
+    reads_->start(selection, time,
+                  [this, pending](const OfferedText &offered) { settle(*pending, offered); });
 }
 
 void PendingTexts::abandonAll() {
-    std::list<Pending> abandoned = std::exchange(pending_, {});
-    for (Pending &pending : abandoned) {
-        pending.read.reset();
-        settle(pending, {QString(), TextRefusal::Superseded});
-    }
+    reads_->endAll({QString(), TextRefusal::Superseded});
 }
 
-void PendingTexts::arrived(std::uint64_t id, const OfferedText &offered) {
-    for (auto it = pending_.begin(); it != pending_.end(); ++it) {
-        if (it->id == id) {
-            Pending done = std::move(*it);
-            pending_.erase(it);
-            done.read.reset();
-            settle(done, offered);
-            return;
-        }
-    }
+bool PendingTexts::isEmpty() const {
+    return reads_->isEmpty();
 }
 
 void PendingTexts::settle(Pending &pending, const OfferedText &offered) {
@@ -85,8 +75,9 @@ void PendingTexts::settle(Pending &pending, const OfferedText &offered) {
     }
     // The text goes in through the place as any insertion does, moving the place along.
     place.setKeepPositionOnInsert(false);
-    const bool taken = land_(place, offered, static_cast<bool>(pending.answer));
-    if (pending.answer) {
-        pending.answer(taken);
+    X11DropAnswer answer = std::exchange(pending.answer, nullptr);
+    const bool taken = land_(place, offered, static_cast<bool>(answer));
+    if (answer) {
+        answer(taken);
     }
 }

@@ -39,7 +39,7 @@ public:
         : connection_(connection)
         , cancelFd_(cancelFd)
         , deadline_(deadline)
-        , sizeLimit_(std::clamp<qsizetype>(sizeLimit, 0, kX11ReadSizeLimit)) {}
+        , sizeLimit_(std::clamp<qsizetype>(sizeLimit, 0, kTextSizeLimit)) {}
 
     X11Text read(X11Selection which, xcb_timestamp_t time) {
         const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));

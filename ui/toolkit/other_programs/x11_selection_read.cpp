@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "x11_selection_read.h"
 
-#include "x11_display.h"
+#include "other_programs/x11_offered_text.h"
 
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <QObject>
 
@@ -10,6 +11,27 @@
 #include <system_error>
 #include <unistd.h>
 #include <utility>
+
+// Xlib's macros (None, Status, Bool …) would clash with names elsewhere; this file uses none of
+// them.
+#include <X11/Xlib.h>
+
+namespace {
+
+// The name of the display the toolkit opened (as given with -display, or else $DISPLAY), as Xlib
+// reports it, for a connection of the read's own to the same display; empty when the toolkit is
+// not on an X display.
+QByteArray toolkitX11DisplayName() {
+    const auto *x11 = qGuiApp != nullptr
+                          ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                          : nullptr;
+    if (x11 == nullptr || x11->display() == nullptr) {
+        return QByteArray();
+    }
+    return QByteArray(XDisplayString(x11->display()));
+}
+
+} // namespace
 
 X11SelectionRead::X11SelectionRead(X11Selection selection, std::uint32_t time, QObject *context,
                                    Done done, qsizetype sizeLimit) {
@@ -26,7 +48,7 @@ X11SelectionRead::X11SelectionRead(X11Selection selection, std::uint32_t time, Q
     request.selection = selection;
     request.time = time;
     request.sizeLimit = sizeLimit;
-    request.deadline = std::chrono::steady_clock::now() + kX11ReadTimeLimit;
+    request.deadline = std::chrono::steady_clock::now() + kTextTimeLimit;
     try {
         thread_ = std::thread([request = std::move(request), cancel = cancelRead_, context,
                                alive = alive_, done, unreadable]() mutable {

@@ -25,7 +25,7 @@ public:
 
     // time is the drop's, for X11Selection::Drop; a text larger than sizeLimit bytes is refused.
     X11SelectionRead(X11Selection selection, std::uint32_t time, QObject *context, Done done,
-                     qsizetype sizeLimit = kX11ReadSizeLimit);
+                     qsizetype sizeLimit = kTextSizeLimit);
     ~X11SelectionRead();
     X11SelectionRead(const X11SelectionRead &) = delete;
     X11SelectionRead &operator=(const X11SelectionRead &) = delete;

@@ -5,9 +5,11 @@
 #include "area_documents.h"
 #include "editing_keys.h"
 #include "exact_text.h"
+#include "other_programs/exact_text_mime_data.h"
 #include "other_programs/offered_text.h"
 #include "other_programs/pending_texts.h"
 #include "other_programs/x11_drops.h"
+#include "other_programs/x11_offered_text.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>

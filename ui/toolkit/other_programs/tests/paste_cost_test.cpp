@@ -62,8 +62,11 @@ void PrintTo(const LimitCase &row, std::ostream *out) {
 class PasteCostLimit : public testing::TestWithParam<LimitCase> {};
 
 TEST_P(PasteCostLimit, AcceptsWhatTheReadmeSays) {
-    EXPECT_EQ(paste_cost::accepted(GetParam().text), GetParam().accepted);
+    EXPECT_EQ(paste_cost::accepted(paste_cost::of(GetParam().text)), GetParam().accepted);
 }
+
+constexpr qsizetype kMostBreaks =
+    paste_cost::kLimit / (paste_cost::kBytesPerCharacter + paste_cost::kBytesPerLine);
 
 QString linesOf100(qsizetype bytes) {
     QString line = QString(99, u'x') + u'\n';
@@ -76,7 +79,30 @@ INSTANTIATE_TEST_SUITE_P(
                     LimitCase{"OnePointSevenFiveMillionBreaks", QString(1'750'000, u'\n'), false},
                     LimitCase{"ThirtyTwoMiBInLinesOf100", linesOf100(qsizetype(32) << 20), true},
                     LimitCase{"ThirtyTwoMiBOfCharacters", QString(qsizetype(32) << 20, u'x'), true},
-                    LimitCase{"FortyFiveMillionCharacters", QString(45'000'000, u'x'), false}),
+                    LimitCase{"FortyFiveMillionCharacters", QString(45'000'000, u'x'), false},
+                    // A line break costs a unit and a line: the most that fit, and one more.
+                    LimitCase{"TheMostBreaksThatFit", QString(kMostBreaks, u'\n'), true},
+                    LimitCase{"OneBreakMore", QString(kMostBreaks + 1, u'\n'), false}),
     cipher::test_support::RowName());
+
+// The limit itself is taken: a cost of exactly kLimit is accepted, one byte more is not. (No
+// text costs kLimit to the byte, every cost being a multiple of 24, so this is asked of the
+// comparison every count ends in.)
+TEST(PasteCostLimit, IsTakenToTheByte) {
+    EXPECT_TRUE(paste_cost::accepted(paste_cost::kLimit));
+    EXPECT_FALSE(paste_cost::accepted(paste_cost::kLimit + 1));
+    EXPECT_TRUE(paste_cost::accepted(0));
+}
+
+// Every count is the one formula: so many units and lines cost the same as text, as UTF-8 and,
+// where it can hold them, as Latin-1.
+TEST(PasteCostFormula, EveryCountIsUnitsAndLines) {
+    const QString text = QString::fromUtf16(u"ab\r\n\u2029\U0001F600\n");
+    EXPECT_EQ(paste_cost::of(text), paste_cost::cost(text.size(), 3));
+    EXPECT_EQ(paste_cost::ofUtf8(text.toUtf8()), paste_cost::cost(text.size(), 3));
+    EXPECT_EQ(paste_cost::ofLatin1(QByteArrayView("ab\r\n\r")), paste_cost::cost(5, 2));
+    EXPECT_EQ(paste_cost::cost(2, 1),
+              2 * paste_cost::kBytesPerCharacter + paste_cost::kBytesPerLine);
+}
 
 } // namespace

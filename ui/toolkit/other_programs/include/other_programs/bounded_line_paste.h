@@ -7,7 +7,8 @@
 // field's paste keys, its middle click (the primary selection) and its context menu: another
 // program's text is read without waiting (x11_selection_read.h) within sizeLimit bytes and goes in
 // at the cursor, in place of the selection, when it arrives if the field still takes input;
-// otherwise refused() says why. One read at a time; a paste meanwhile is refused (TooMany). The
+// otherwise refused() says why. One read at a time (selection_reads.h); a paste meanwhile is
+// refused (TooMany). The
 // menu has the stock items but Copy and Cut (the field echoes no plain text), with Qt's captions,
 // and its Pegar is always offered and asks nobody. Where this program holds the clipboard, and off
 // X11, the field pastes as Qt does.
@@ -22,7 +23,7 @@
 #include <memory>
 
 class QLineEdit;
-class X11SelectionRead;
+class SelectionReads;
 struct OfferedText;
 
 class BoundedLinePaste final : public QObject {
@@ -44,7 +45,6 @@ private:
     void showContextMenu(QPoint globalPosition);
 
     QLineEdit *field_;
-    qsizetype sizeLimit_;
     Refused refused_;
-    std::unique_ptr<X11SelectionRead> read_;
+    std::unique_ptr<SelectionReads> reads_;
 };

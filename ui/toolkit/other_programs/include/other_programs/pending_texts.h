@@ -7,7 +7,8 @@
 // is called with its place and what the other program gave (OfferedText: the text, or why it was
 // refused); it says whether the text was put in, and a drop's source is answered with that.
 //
-// At most kMaxPendingTexts are on their way at once; one more is refused at once (TooMany).
+// At most kMaxPendingTexts are on their way at once (selection_reads.h); one more is refused at
+// once (TooMany).
 // abandonAll() gives up every one at once, each as if it had arrived refused with Superseded;
 // deleting the object cancels every read without landing anything and answers each drop's
 // source that nothing was taken.
@@ -22,10 +23,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <list>
 #include <memory>
 
-class X11SelectionRead;
+class SelectionReads;
 
 // A QObject as the context through whose event loop the texts arrive.
 class PendingTexts final : public QObject {
@@ -43,15 +43,13 @@ public:
     void start(X11Selection selection, std::uint32_t time, QTextCursor place,
                X11DropAnswer answer = {});
     void abandonAll();
-    bool isEmpty() const { return pending_.empty(); }
+    bool isEmpty() const;
 
 private:
     struct Pending;
-    void arrived(std::uint64_t id, const OfferedText &offered);
     // Lands what came for the pending text, and answers its drop's source.
     void settle(Pending &pending, const OfferedText &offered);
 
     Land land_;
-    std::list<Pending> pending_;
-    std::uint64_t nextId_ = 0;
+    std::unique_ptr<SelectionReads> reads_;
 };

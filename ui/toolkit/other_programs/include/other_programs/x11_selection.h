@@ -5,9 +5,9 @@
 // owner inside the call. This asks the owner on a connection of its own to the toolkit's display
 // (the one -display gave, not necessarily $DISPLAY), out of sight of Qt's event handling. The
 // owner may answer slowly, wrongly or never, so a read:
-// - ends within kX11ReadTimeLimit from the request to the last byte, however many INCR pieces
+// - ends within kTextTimeLimit from the request to the last byte, however many INCR pieces
 //   come; past it, TimedOut.
-// - keeps at most the request's sizeLimit (kX11ReadSizeLimit unless less). A text announced
+// - keeps at most the request's sizeLimit (kTextSizeLimit unless less). A text announced
 //   (INCR's size, a lower bound), sent or held as one property beyond it is refused (TooLarge) as
 //   soon as its size is known, before those bytes are read, and the transfer stops at once; a
 //   read never holds more than the limit and one piece.
@@ -19,6 +19,8 @@
 // - touches nothing of Qt's, so it may run on a thread of its own; a byte written to the cancel
 //   descriptor ends it at once (Cancelled).
 #pragma once
+
+#include "other_programs/text_bounds.h"
 
 #include <QByteArray>
 
@@ -54,18 +56,16 @@ struct X11Text {
     X11TextEncoding encoding = X11TextEncoding::Utf8;
 };
 
-inline constexpr std::chrono::milliseconds kX11ReadTimeLimit{3000};
-inline constexpr qsizetype kX11ReadSizeLimit = qsizetype{32} * 1024 * 1024;
-
 struct X11ReadRequest {
-    // The display's name, as XDisplayString gives it (x11_display.h).
+    // The display's name, as XDisplayString gives it (x11_selection_read.cpp takes it from the
+    // toolkit).
     QByteArray display;
     X11Selection selection = X11Selection::Clipboard;
     // The drop's time, for X11Selection::Drop; XCB_CURRENT_TIME (0) otherwise.
     std::uint32_t time = 0;
     std::chrono::steady_clock::time_point deadline;
-    // The most bytes kept, at most kX11ReadSizeLimit; a larger text is refused with TooLarge.
-    qsizetype sizeLimit = kX11ReadSizeLimit;
+    // The most bytes kept, at most kTextSizeLimit; a larger text is refused with TooLarge.
+    qsizetype sizeLimit = kTextSizeLimit;
 };
 
 // Reads the selection as the contract above says; blocks until it is done, the deadline has

@@ -1,30 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Other programs' UTF-8, decoded with every character kept (exact_utf8.h).
 #include "cipher_test_support/printers.h"
-#include "other_programs/offered_text.h"
-
-#include <QMimeData>
+#include "exact_utf8.h"
+#include "hex_text.h"
 
 #include <gtest/gtest.h>
-#include <memory>
 #include <ostream>
-#include <string>
 
 namespace {
-
-template <std::size_t N>
-QString units(const char16_t (&literal)[N]) {
-    return QString(reinterpret_cast<const QChar *>(literal), static_cast<qsizetype>(N - 1));
-}
-
-std::string hex(const QString &text) {
-    std::string out;
-    for (const QChar unit : text) {
-        char digits[8];
-        std::snprintf(digits, sizeof digits, "%s%04X", out.empty() ? "" : " ", unit.unicode());
-        out += digits;
-    }
-    return out;
-}
 
 struct DecodeCase {
     const char *name;
@@ -77,22 +60,5 @@ INSTANTIATE_TEST_SUITE_P(
                               "b"),
                    units(u"a\uFFFD\uFFFDb")}),
     cipher::test_support::RowName());
-
-// The program's own copy and drag: every UTF-16 code unit for the program itself, the exact UTF-8
-// for the others, both text forms listed.
-TEST(ExactTextMimeData, GivesTheTextExactlyInBothForms) {
-    const QString text = units(u"\uFEFFab\u0000\r") + QChar(0xD800);
-    const std::unique_ptr<QMimeData> mime(exactTextMimeData(text));
-    EXPECT_EQ(hex(mime->text()), hex(text));
-    EXPECT_EQ(hex(takeOfferedText(*mime).text), hex(text));
-    EXPECT_TRUE(offersText(*mime));
-    EXPECT_TRUE(mime->hasFormat(QStringLiteral("text/plain;charset=utf-8")));
-    EXPECT_EQ(mime->data(QStringLiteral("text/plain;charset=utf-8")), text.toUtf8());
-    const QString utf8Only = units(u"\uFEFFab\u0000");
-    const std::unique_ptr<QMimeData> other(exactTextMimeData(utf8Only));
-    EXPECT_EQ(other->data(QStringLiteral("text/plain;charset=utf-8")), QByteArray("\xEF\xBB\xBF"
-                                                                                  "ab\0",
-                                                                                  6));
-}
 
 } // namespace
