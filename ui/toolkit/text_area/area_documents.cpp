@@ -5,6 +5,7 @@
 #include "exact_text.h"
 #include "long_block_layout.h"
 
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -303,4 +304,37 @@ void AreaDocuments::ownDocumentEdited(int from, int, int added) {
         boundQueued_ = true;
         QMetaObject::invokeMethod(this, &AreaDocuments::boundOwnHistory, Qt::QueuedConnection);
     }
+}
+
+void HeldBytesCount::resume(qsizetype heldBytes, const QTextDocument &document) {
+    bytes_ = heldBytes;
+    rebase(document);
+}
+
+void HeldBytesCount::countFill(const QTextDocument &document) {
+    bytes_ = DocumentHistory::estimatedBytes(document);
+    rebase(document);
+}
+
+void HeldBytesCount::countRefill(const QTextDocument &document) {
+    bytes_ += DocumentHistory::estimatedBytes(document);
+    rebase(document);
+}
+
+void HeldBytesCount::edited(const QTextDocument &document, int from, int added) {
+    const int blocks = document.blockCount();
+    if (document.isUndoRedoEnabled()) {
+        // What the edit's undo records and new text add to the document.
+        const int last = document.characterCount() - 1;
+        const int firstBlock = document.findBlock(std::clamp(from, 0, last)).blockNumber();
+        const int lastBlock = document.findBlock(std::clamp(from + added, 0, last)).blockNumber();
+        const int blocksAdded = std::max(0, lastBlock - firstBlock);
+        const int blocksRemoved = std::max(0, blocks_ + blocksAdded - blocks);
+        bytes_ += DocumentHistory::editedBytes(added, blocksAdded, blocksRemoved);
+    }
+    blocks_ = blocks;
+}
+
+qsizetype HeldBytesCount::historyBytes(const QTextDocument &document) const {
+    return bytes_ - DocumentHistory::estimatedBytes(document);
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the shown document holds, counted edit by edit: the blocks an edit adds and removes.
+#include "area_documents.h"
 #include "cipher_test_support/printers.h"
-#include "held_bytes_count.h"
 #include "text_area/document_history.h"
 
 #include <QObject>
