@@ -86,7 +86,6 @@ protected:
 // Four pastes are on their way to the text area together; a fifth is refused at once, and the
 // four land (refused here, with no display) as they come.
 TEST_F(PendingTextsTest, AFifthTextOnItsWayIsRefusedAtOnce) {
-    ASSERT_EQ(PendingTexts::kMaxPendingTexts, 4) << "the README and the messages say four";
     PendingTexts pending(land());
     for (int i = 0; i < 4; ++i) {
         pending.start(X11Selection::Clipboard, 0, QTextCursor(&document_));

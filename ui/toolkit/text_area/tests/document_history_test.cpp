@@ -322,6 +322,32 @@ TEST(KeptAsText, DocumentsWithoutAHistoryOfTheirOwnKeepTheirTextAlone) {
     EXPECT_EQ(edit.exactText(), filled);
 }
 
+// A paste in place of the whole text leaves the text known as it is and a step of its own to
+// undo: the document a command then leaves is kept whole, with that step, and two undos go back
+// past the command and then past the paste.
+TEST(KeptAsText, AWholeTextPasteThenACommandUndoesBackPastThePaste) {
+    ExactTextEdit edit;
+    edit.resize(300, 200);
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    const QString before = QStringLiteral("antes\r");
+    const QString pasted = QStringLiteral("pegado\r\n\n");
+    edit.setExactText(before);
+    edit.selectAll();
+    QGuiApplication::clipboard()->setText(pasted);
+    edit.paste();
+    ASSERT_EQ(edit.exactText(), pasted);
+    edit.replaceExactText(QStringLiteral("cifrado"));
+    EXPECT_EQ(documentsKeptWhole(edit), 1);
+
+    edit.undo();
+    EXPECT_EQ(edit.exactText(), pasted);
+    edit.undo();
+    EXPECT_EQ(edit.exactText(), before);
+    EXPECT_FALSE(edit.isUndoAvailable());
+    QGuiApplication::clipboard()->clear();
+}
+
 TEST(HistoryLimits, LoweringThemDropsTheOldestAtOnce) {
     ExactTextEdit edit;
     for (int step = 1; step <= 5; ++step) {
