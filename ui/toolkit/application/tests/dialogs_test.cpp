@@ -4,6 +4,7 @@
 // suggest what is typed, and reads the text around the cursor for its suggestions: the key must
 // reach it as sensitive data and never as surrounding text, while typing through it still works.
 #include "application/dialogs.h"
+#include "prompt_script.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -18,39 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QInputDialog *shownPrompt() {
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        auto *dialog = qobject_cast<QInputDialog *>(widget);
-        if (dialog != nullptr && dialog->objectName() == QLatin1String("promptDialog") &&
-            dialog->isVisible()) {
-            return dialog;
-        }
-    }
-    return nullptr;
-}
-
-// Runs whileShown on the prompt's field once the prompt shows, then accepts the prompt; returns
-// what askText gave.
-QString askWhile(const std::function<void(QLineEdit &)> &whileShown) {
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-        QInputDialog *dialog = shownPrompt();
-        if (dialog == nullptr) {
-            return;
-        }
-        if (auto *field = dialog->findChild<QLineEdit *>()) {
-            whileShown(*field);
-            ran = true;
-        }
-        dialog->accept();
-    });
-    QtDialogs dialogs;
-    const QString answer =
-        dialogs.askText(nullptr, QStringLiteral("Escriba la clave"), QStringLiteral("Clave"));
-    EXPECT_TRUE(ran) << "the prompt's field never showed";
-    return answer;
-}
 
 // What the platform's input method asks the focused field, as Qt's input contexts ask it.
 QVariant query(QLineEdit &field, Qt::InputMethodQuery what) {
