@@ -134,13 +134,19 @@ private:
             xcb_flush(connection);
         });
         if (taken) {
-            // The toolkit sees the drag leave instead: it takes down its drop indicator, tells
-            // the widget the drag has left and forgets the drag, and sends the source no answer
-            // of its own.
-            drop.type = leave_;
+            turnIntoLeave(drop);
             last_ = {};
         }
     }
+
+    // The one place the program changes an event on its way into Qt. The toolkit sees the drag
+    // leave instead of the drop: it takes down its drop indicator, tells the widget the drag has
+    // left and forgets the drag, and sends the source no answer of its own. Qt hands a native
+    // event filter the XCB event before its X11 layer handles it, and then handles the event as
+    // the filter left it, which its documentation does not promise; hostile_paste_test's drops
+    // fail if a release stops doing so (drop_move_refused: Qt's own answer, taken, would reach
+    // the source before the refusal).
+    void turnIntoLeave(xcb_client_message_event_t &drop) const { drop.type = leave_; }
 
     xcb_connection_t *connection_;
     xcb_atom_t position_;

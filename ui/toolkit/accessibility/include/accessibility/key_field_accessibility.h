@@ -12,5 +12,10 @@
 
 class QLineEdit;
 
+// Relies on two things of Qt's accessibility that its documentation leaves open, both here alone:
+// an interface factory installed after Qt's own widgets' is asked first, and an interface let go
+// (QAccessible::deleteAccessibleInterface) is made again by the factories at the next look-up.
+// dialogs_tests' KeyPrompt.ReadsToAScreenReaderAsItShows fails if a release changes either.
+
 // Gives the field this interface, before it is shown; one Qt made for it before is let go.
 void showAssistiveTechnologyWhatTheFieldShows(QLineEdit &field);
