@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "form1_fixture.h"
 #include "application/twips.h"
+#include "form1_fixture.h"
 
 #include <QApplication>
 #include <QFontInfo>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "application/dialogs.h"
 
-#include "other_programs/bounded_line_paste.h"
 #include "accessibility/key_field_accessibility.h"
+#include "other_programs/bounded_line_paste.h"
 
 #include <QEvent>
 #include <QInputDialog>

@@ -15,8 +15,8 @@
 // - Ctrl+Z undoes; Ctrl+Y, Ctrl+Shift+Z and the platform's redo keys redo. These keys and the
 //   context menu's Deshacer and Rehacer step across the documents replaceExactText kept
 //   (area_documents.h), within history()'s limits.
-// - A paste or drop from another X program brings every character it offers (mime_text.h), read
-//   without waiting, within 3 s and 32 MiB (pending_texts.h, x11_selection.h). It lands at the
+// - A paste or drop from another X program brings every character it offers (x11_offered_text.h),
+//   read without waiting, within 3 s and 32 MiB (pending_texts.h, x11_selection.h). It lands at the
 //   place it was asked for, which moves with the edits made meanwhile, if the area still shows
 //   that text and takes input, and only then is a drop's source told it was taken; otherwise, or
 //   when the text cannot be had, nothing goes in and textRefused says why.
@@ -26,8 +26,8 @@
 //   Nothing scans the text per keystroke.
 #pragma once
 
-#include "text_area/document_history.h"
 #include "other_programs/text_refusal.h"
+#include "text_area/document_history.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
