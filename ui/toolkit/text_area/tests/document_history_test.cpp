@@ -275,13 +275,21 @@ int documentsKeptWhole(const ExactTextEdit &edit) {
     return whole;
 }
 
+// A shown area, as the window's is.
+class KeptAsText : public testing::Test {
+protected:
+    void SetUp() override {
+        edit.resize(300, 200);
+        edit.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    }
+
+    ExactTextEdit edit;
+};
+
 // A replaced document with no history of its own is kept as its text alone, and comes back
 // exactly, with its cursor and selection, as does one kept whole with the typing in it.
-TEST(KeptAsText, DocumentsWithoutAHistoryOfTheirOwnKeepTheirTextAlone) {
-    ExactTextEdit edit;
-    edit.resize(300, 200);
-    edit.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+TEST_F(KeptAsText, DocumentsWithoutAHistoryOfTheirOwnKeepTheirTextAlone) {
     const QString filled = QStringLiteral("uno\r\ndos\rtres\n\U0001F600");
     edit.setExactText(filled);
     QTextCursor selection(edit.document());
@@ -325,11 +333,7 @@ TEST(KeptAsText, DocumentsWithoutAHistoryOfTheirOwnKeepTheirTextAlone) {
 // A paste in place of the whole text leaves the text known as it is and a step of its own to
 // undo: the document a command then leaves is kept whole, with that step, and two undos go back
 // past the command and then past the paste.
-TEST(KeptAsText, AWholeTextPasteThenACommandUndoesBackPastThePaste) {
-    ExactTextEdit edit;
-    edit.resize(300, 200);
-    edit.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+TEST_F(KeptAsText, AWholeTextPasteThenACommandUndoesBackPastThePaste) {
     const QString before = QStringLiteral("antes\r");
     const QString pasted = QStringLiteral("pegado\r\n\n");
     edit.setExactText(before);
