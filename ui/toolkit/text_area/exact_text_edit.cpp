@@ -64,6 +64,11 @@ QString ExactTextEdit::exactText() const {
 }
 
 QString ExactTextEdit::exactText(int from, int to) const {
+    // All of it (Ctrl+A, then a copy or a drag): the whole text as known, read out only where
+    // the edits changed it.
+    if (from <= 0 && to >= document()->characterCount() - 1) {
+        return exactText();
+    }
     return exact_text::read(*document(), from, to);
 }
 

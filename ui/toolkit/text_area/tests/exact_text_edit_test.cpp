@@ -312,6 +312,25 @@ TEST_F(ExactTextEditTest, CopyPutsTheExactSelectionOnTheClipboard) {
     EXPECT_SAME_TEXT(data->text(), units(u"\rb\nc\r\nd\u00A0e\u2028f\u2029"));
 }
 
+// A copy of all of the text is the whole exact text however it was edited: after a deletion that
+// makes a lone CR and a lone LF neighbours, and after typing at its end.
+TEST_F(ExactTextEditTest, CopyOfAllOfTheTextAfterEditsIsTheWholeExactText) {
+    edit.setExactText(units(u"a\rX\nb\u2029c"));
+    placeCursor(3, 2);
+    sendKey(keys(), Qt::Key_Delete);
+    const auto copyAll = [&] {
+        sendKey(keys(), Qt::Key_A, Qt::ControlModifier);
+        sendKey(keys(), Qt::Key_C, Qt::ControlModifier);
+        const QMimeData *data = QApplication::clipboard()->mimeData();
+        return data != nullptr ? data->text() : QString();
+    };
+    EXPECT_SAME_TEXT(copyAll(), units(u"a\r\nb\u2029c"));
+    edit.moveCursor(QTextCursor::End);
+    typeText(keys(), QStringLiteral("z"));
+    EXPECT_SAME_TEXT(copyAll(), units(u"a\r\nb\u2029cz"));
+    EXPECT_SAME_TEXT(edit.exactText(), units(u"a\r\nb\u2029cz"));
+}
+
 // The copy as a platform's clipboard hands it on. Qt's Wayland clipboard adds the text's UTF-8
 // bytes as text/plain;charset=utf-8 before it offers a copy, and writes text/plain from
 // QMimeData::text(), which then reads those bytes back: that must still be every character
