@@ -8,7 +8,8 @@
 // --serve names others, such as STRING) as MODE says, with data of the type asked for; TARGETS it
 // answers at once with the first target it serves (with --targets=silent never, with
 // --targets=many with 100,000 atoms more), anything else it refuses. Modes:
-//   trickle MILLISECONDS TEXT   sends TEXT in pieces (INCR) of one byte, one every MILLISECONDS
+//   trickle MILLISECONDS TEXT   sends TEXT in pieces (INCR) of one byte, one every MILLISECONDS,
+//                               printing "piece N" as it sends the Nth
 //   endless                     sends pieces of 1 MiB (INCR) for as long as they are taken
 //   oversend ANNOUNCED TOTAL    announces ANNOUNCED bytes (INCR) and sends TOTAL in 1 MiB pieces
 //   single TYPE BYTES [newlines]
@@ -19,11 +20,14 @@
 //   silent                      never answers
 //   text TEXT                   sends TEXT whole, at once
 //   gate FILE TEXT              sends TEXT whole once FILE exists (looked for every 50 ms, for a
-//                               minute at most), so that a test says when the text arrives
+//                               minute at most), so that a test says when the text arrives;
+//                               prints "sent" once it has
 // With SELECTION XdndSelection@WINDOW,X,Y it drags its text onto WINDOW (by XDND) and drops it at
 // the root coordinates X,Y, proposing Copy (or Move, with XdndSelection@WINDOW,X,Y,move), then
 // answers the drop target's requests as MODE says; it prints "finished ACCEPTED ACTION" (1 or 0,
 // and the action's atom name or None) when the target answers the drop.
+// Whatever the mode, it prints "asked" when a request for its text comes, before it answers, so
+// that a test knows the paste is on its way.
 // It ends when it loses the selection or is killed.
 #include <algorithm>
 #include <chrono>
@@ -383,6 +387,8 @@ int main(int argc, char **argv) {
             notify(request, XCB_ATOM_NONE);
             continue;
         }
+        std::printf("asked\n");
+        std::fflush(stdout);
         if (mode == "trickle") {
             const std::chrono::milliseconds delay(std::stoi(argument(0)));
             const std::string text = argument(1);
@@ -394,6 +400,8 @@ int main(int argc, char **argv) {
                                   }
                                   std::this_thread::sleep_for(delay);
                                   piece.assign(1, text[sent++]);
+                                  std::printf("piece %zu\n", sent);
+                                  std::fflush(stdout);
                                   return true;
                               });
         } else if (mode == "endless") {
@@ -450,6 +458,8 @@ int main(int argc, char **argv) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
             sendWhole(request, argument(1));
+            std::printf("sent\n");
+            std::fflush(stdout);
         } else if (mode == "silent") {
             continue;
         } else {

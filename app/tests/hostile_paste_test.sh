@@ -11,11 +11,14 @@
 # as it comes: keys, a command or the help view chosen through the bus, a drop, a close; the paste
 # lands where it was asked for, or nowhere once the text was replaced, and a drop's source is told
 # it was taken only once its text is in.
-#   hostile_paste_test.sh PROGRAM HOSTILE_OWNER [CASE...]
-# runs the cases named (functions below), or all of them.
+#   hostile_paste_test.sh PROGRAM HOSTILE_OWNER SELECTION_PROBE [CASE...]
+# runs the cases named (functions below), or all of them (the list hostile_paste_cases beside this
+# script, which registers each as a test of its own), each in an X session of its own; every case
+# runs, and the test fails naming those that failed.
 set -euo pipefail
 program=$1
 hostile=$2
+selection_probe=$3
 source "$(dirname "$0")/../../support/x11/x11_session.sh"
 source "$(dirname "$0")/../../support/x11/atspi_session.sh"
 
@@ -36,7 +39,14 @@ own() {
     "$hostile" "$@" >"$work/owner.out" 2>"$work/owner.err" &
     owner=$!
     pids+=($owner)
-    wait_for 10 grep -qx ready "$work/owner.out" || fail "$name: the hostile owner did not start"
+    wait_for 30 grep -qx ready "$work/owner.out" || fail "$name: the hostile owner did not start"
+}
+
+# owner_says LINE: waits until the hostile owner has printed LINE ("asked" once the program asked
+# for its text, so that the paste is on its way; "piece N", "sent").
+owner_says() {
+    wait_for 30 grep -qx "$1" "$work/owner.out" ||
+        fail "$name: the owner never said '$1'; it said: $(tr '\n' ' ' <"$work/owner.out")"
 }
 
 # set_area TEXT: the text area holds TEXT (typed), all of it selected, so that the program owns
@@ -45,16 +55,19 @@ set_area() {
     xdotool windowactivate --sync "$wid" key ctrl+a BackSpace
     xdotool type --delay 10 "$1"
     xdotool key ctrl+a
-    wait_for 10 sh -c '[ "$(timeout 2 xclip -o -selection primary 2>/dev/null)" = "$1" ]' \
+    wait_for 30 sh -c '[ "$(timeout 2 xclip -o -selection primary 2>/dev/null)" = "$1" ]' \
         primary "$1" ||
         fail "$name: the text area did not take the primary selection with '$1'"
 }
 
-# area_is FILE: the program copies out its whole text, which must be the bytes of FILE.
-# A drop may still be on its way: the copy is made again until it holds the bytes, or time is up.
+# area_is FILE: the text area's whole text must be the bytes of FILE. Selecting all puts it on the
+# primary selection, where it is read: the clipboard stays with whatever owner a paste on its way
+# still reads from, which taking it would end. End first, so that Ctrl+A selects anew and the
+# program takes the primary selection back even where its text was already selected. A drop may
+# still be on its way: the text is read again until it holds the bytes, or time is up.
 area_is() {
-    wait_for 10 sh -c 'xdotool windowactivate --sync "$3" key ctrl+a ctrl+c && sleep 0.1 &&
-                       timeout 2 xclip -o -selection clipboard -t UTF8_STRING >"$1" 2>/dev/null &&
+    wait_for 30 sh -c 'xdotool windowactivate --sync "$3" key End ctrl+a &&
+                       timeout 5 xclip -o -selection primary -t UTF8_STRING >"$1" 2>/dev/null &&
                        cmp -s "$1" "$2"' area "$work/area" "$1" "$wid" ||
         fail "$name: the text area holds '$(hex "$work/area")', not '$(hex "$1")'"
 }
@@ -63,7 +76,7 @@ area_is() {
 # area's text on the primary selection, which shows it without taking the clipboard from the
 # program that offers the paste.
 arrived() {
-    wait_for 10 sh -c 'xdotool key ctrl+a && timeout 2 xclip -o -selection primary 2>/dev/null |
+    wait_for 30 sh -c 'xdotool key ctrl+a && timeout 5 xclip -o -selection primary 2>/dev/null |
                        cmp -s - "$1"' primary "$1" ||
         fail "$name: the pasted text did not arrive"
 }
@@ -100,13 +113,13 @@ shown_windows() {
 }
 
 message_shown() {
-    wait_for 10 find_window '^Ulbera$' ||
+    wait_for 30 find_window '^Ulbera$' ||
         fail "$name: no message 'Ulbera' appeared; the windows shown: $(shown_windows)"
     atspi dialog-text Ulbera >"$work/message" || fail "$name: the message's text could not be read"
     grep -qxF "$1" "$work/message" ||
         fail "$name: the message says '$(tr '\n' ' ' <"$work/message")', not '$1'"
     xdotool windowactivate --sync "$(head -n 1 "$work/wid")" key Return
-    wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Ulbera$" >/dev/null' ||
+    wait_for 30 sh -c '! xdotool search --onlyvisible --name "^Ulbera$" >/dev/null' ||
         fail "$name: the message did not close"
 }
 
@@ -116,34 +129,37 @@ message_shown() {
 # middle click, and resident memory must not grow by more than the margin.
 paste_within() {
     name=$1
-    local limit_ms=$(($2 * 1000)) start elapsed rss asked base peak
+    local limit_ms=$(($2 * 1000)) start elapsed rss base peak prober
     xdotool windowactivate --sync "$wid"
     # Resets the peak of resident memory (VmHWM) to what is resident now.
     echo 5 >"/proc/$app/clear_refs"
     base=$(status_kb VmRSS)
-    local probe=primary
+    local probe=PRIMARY
     start=$(now_ms)
     if [ "${3:-}" = middle ]; then
-        probe=clipboard
+        probe=CLIPBOARD
         xdotool mousemove --window "$wid" 200 100 click 2
     elif [ "${3:-}" = drop ]; then
         own "${dropping[@]}"
     else
         xdotool key ctrl+v
     fi
+    # The program's own selection is asked for meanwhile by a probe of its own, so that the window
+    # is looked for as often as need be, whatever the answers take.
+    rm -f "$work/probe-stop"
+    "$selection_probe" "$probe" "$work/probe-stop" >"$work/probe.out" 2>"$work/probe.err" &
+    prober=$!
+    pids+=($prober)
     until find_window '^Ulbera$'; do
         elapsed=$(($(now_ms) - start))
         [ $elapsed -le $limit_ms ] || fail "$name: the paste had not ended after $elapsed ms"
         rss=$(status_kb VmRSS)
         [ $((rss - base)) -le $memory_margin_kb ] ||
             fail "$name: resident memory grew from $base kB to $rss kB"
-        asked=$(now_ms)
-        timeout 2 xclip -o -selection $probe >/dev/null 2>&1 ||
+        ! grep -q '^unanswered' "$work/probe.out" ||
             fail "$name: the program did not answer a request for its $probe within 2 s," \
-                "$(($(now_ms) - start)) ms into the paste"
-        [ $(($(now_ms) - asked)) -le 1000 ] ||
-            fail "$name: the program took $(($(now_ms) - asked)) ms to answer for its $probe"
-        sleep 0.1
+                "$(awk '/^unanswered/ { print $2 }' "$work/probe.out") ms into the paste"
+        sleep 0.05
     done
     elapsed=$(($(now_ms) - start))
     [ $elapsed -le $limit_ms ] || fail "$name: the paste ended after $elapsed ms"
@@ -151,7 +167,19 @@ paste_within() {
     peak=$(status_kb VmHWM)
     [ $((peak - base)) -le $memory_margin_kb ] ||
         fail "$name: resident memory peaked at $peak kB, from $base kB"
-    echo "$name: the paste gave up after $elapsed ms, the window answering throughout;" \
+    # The request on its way when the paste ended is answered, or not, before the probe ends.
+    touch "$work/probe-stop"
+    wait "$prober" || fail "$name: the selection probe failed: $(cat "$work/probe.err")"
+    ! grep -q '^unanswered' "$work/probe.out" ||
+        fail "$name: the program did not answer a request for its $probe within 2 s," \
+            "$(awk '/^unanswered/ { print $2 }' "$work/probe.out") ms into the paste"
+    local slowest
+    slowest=$(awk 'BEGIN { most = 0 } $3 > most { most = $3 } END { print most }' \
+        "$work/probe.out")
+    [ "$slowest" -le 1000 ] ||
+        fail "$name: the program took $slowest ms to answer for its $probe"
+    echo "$name: the paste gave up after $elapsed ms, the window answering throughout" \
+        "($(grep -c '^answered' "$work/probe.out") requests, the slowest $slowest ms);" \
         "resident memory grew by $((peak - base)) kB at most"
 }
 
@@ -182,7 +210,7 @@ trickle_primary() {
     set_area antes
     printf 'antes' >"$work/before"
     xdotool key ctrl+c
-    wait_for 10 clipboard_holds "$work/before" || fail "$name: the program did not copy"
+    wait_for 30 clipboard_holds "$work/before" || fail "$name: the program did not copy"
     own PRIMARY trickle 1000 abcdefghij
     paste_within "$name" 4 middle
     message_shown "$timed_out"
@@ -240,7 +268,7 @@ primary_first() {
     set_area primario
     own CLIPBOARD primary-first pegado
     xdotool windowactivate --sync "$wid" key ctrl+v
-    wait_for 10 grep -q '^primary ' "$work/owner.out" || fail "$name: the owner got no PRIMARY"
+    wait_for 30 grep -q '^primary ' "$work/owner.out" || fail "$name: the owner got no PRIMARY"
     read -r _ took primary < <(grep -m 1 '^primary ' "$work/owner.out")
     [ "$primary" = "70 72 69 6d 61 72 69 6f" ] ||
         fail "$name: the owner got '$primary' for PRIMARY, not 'primario'"
@@ -256,7 +284,7 @@ truncated_tail() {
     printf 'ab\xe2\x82' >"$work/offered"
     xclip -quiet -selection clipboard -t UTF8_STRING -i "$work/offered" >/dev/null 2>&1 &
     pids+=($!)
-    wait_for 10 clipboard_holds "$work/offered" ||
+    wait_for 30 clipboard_holds "$work/offered" ||
         fail "$name: xclip did not take the clipboard"
     xdotool windowactivate --sync "$wid" key ctrl+a ctrl+v
     printf 'ab\xef\xbf\xbd' >"$work/expected"
@@ -273,7 +301,7 @@ offer_drag_lines() {
     } >"$work/offered"
     xclip -quiet -selection clipboard -t UTF8_STRING -i "$work/offered" >/dev/null 2>&1 &
     pids+=($!)
-    wait_for 10 clipboard_holds "$work/offered" ||
+    wait_for 30 clipboard_holds "$work/offered" ||
         fail "$name: xclip did not take the clipboard"
 }
 
@@ -352,7 +380,7 @@ display_option() {
     Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/other-display" \
         >"$work/xvfb-other.log" 2>&1 &
     pids+=($!)
-    wait_for 20 test -s "$work/other-display" || fail "$name: the second Xvfb did not start"
+    wait_for 30 test -s "$work/other-display" || fail "$name: the second Xvfb did not start"
     other_display=":$(cat "$work/other-display")"
     printf 'from the other display' | DISPLAY=$other_display xclip -quiet -selection clipboard \
         -t UTF8_STRING -i >/dev/null 2>&1 &
@@ -360,9 +388,9 @@ display_option() {
     printf 'from the window display' >"$work/expected"
     xclip -quiet -selection clipboard -t UTF8_STRING -i "$work/expected" >/dev/null 2>&1 &
     pids+=($!)
-    wait_for 10 clipboard_holds "$work/expected" ||
+    wait_for 30 clipboard_holds "$work/expected" ||
         fail "$name: xclip did not take the window display's clipboard"
-    wait_for 10 sh -c 'DISPLAY=$1 xclip -o -selection clipboard 2>/dev/null | grep -q other' \
+    wait_for 30 sh -c 'DISPLAY=$1 xclip -o -selection clipboard 2>/dev/null | grep -q other' \
         other "$other_display" || fail "$name: xclip did not take the other display's clipboard"
     DISPLAY=$other_display "$program" -display "$window_display" >"$work/program.log" 2>&1 &
     app=$!
@@ -387,13 +415,14 @@ gated_paste() {
     xdotool key End
     own CLIPBOARD gate "$work/release" abcdefgh
     xdotool key ctrl+v
-    wait_for 10 grep -q . "$work/owner.out" || fail "$name: the owner did not start"
+    owner_says asked
 }
 
-# release: the gated owner sends its text; what it sends has had time to arrive afterwards.
+# release: the gated owner sends its text, and returns once it has; the program then reads it as
+# it comes, which area_is waits for where the text is to land.
 release() {
     touch "$work/release"
-    sleep 1
+    owner_says sent
 }
 
 # Keys typed while a paste is on its way are handled as they come, and go after the pasted text,
@@ -404,7 +433,6 @@ keys_during_paste() {
     xdotool type --delay 20 hola
     xdotool key Return
     printf 'antes' >"$work/expected" && printf 'hola\r\n' >>"$work/expected"
-    sleep 0.5
     area_is "$work/expected"
     release
     printf 'antesabcdefghhola\r\n' >"$work/expected"
@@ -420,7 +448,7 @@ keys_during_refused_paste() {
     xdotool key End
     own CLIPBOARD silent
     xdotool key ctrl+v
-    sleep 0.3
+    owner_says asked
     xdotool type --delay 20 hola
     xdotool key Return
     message_shown "$timed_out"
@@ -437,7 +465,7 @@ command_during_paste() {
     atspi act-on-menu-item Archivo Codificar >"$work/act.log" 2>&1 &
     local acting=$!
     pids+=($acting)
-    wait_for 10 find_window '^Clave$' || fail "$name: no key prompt: $(cat "$work/act.log")"
+    wait_for 30 find_window '^Clave$' || fail "$name: no key prompt: $(cat "$work/act.log")"
     answer_key_prompt 362514 "$name"
     wait "$acting" || fail "$name: the bus could not choose Codificar: $(cat "$work/act.log")"
     message_shown "$superseded"
@@ -453,13 +481,13 @@ prompt_during_paste() {
     name=prompt-during-paste
     gated_paste antes
     choose_menu_item Archivo Codificar
-    wait_for 10 find_window '^Clave$' || fail "$name: no key prompt 'Clave' appeared"
+    wait_for 30 find_window '^Clave$' || fail "$name: no key prompt 'Clave' appeared"
     release
-    wait_for 10 sh -c 'atspi_text=$("$1" -B "$2" text Mensaje 2>/dev/null) &&
+    wait_for 30 sh -c 'atspi_text=$("$1" -B "$2" text Mensaje 2>/dev/null) &&
                        [ "$atspi_text" = antesabcdefgh ]' text /usr/bin/python3 "$atspi_helper" ||
         fail "$name: the paste did not arrive while the key prompt was open"
     xdotool windowactivate --sync "$(head -n 1 "$work/wid")" key Escape
-    wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Clave$" >/dev/null' ||
+    wait_for 30 sh -c '! xdotool search --onlyvisible --name "^Clave$" >/dev/null' ||
         fail "$name: the key prompt did not close"
     printf 'antesabcdefgh' >"$work/expected"
     area_is "$work/expected"
@@ -498,7 +526,7 @@ drop_during_paste() {
         2>"$work/dropper.err" &
     dropper=$!
     pids+=($dropper)
-    wait_for 10 grep -q '^finished ' "$work/dropper.out" ||
+    wait_for 30 grep -q '^finished ' "$work/dropper.out" ||
         fail "$name: the drop was never answered: $(cat "$work/dropper.err")"
     grep -qx 'finished 1 XdndActionCopy' "$work/dropper.out" ||
         fail "$name: the drop was answered '$(grep '^finished' "$work/dropper.out")'"
@@ -520,7 +548,7 @@ drop_answered() {
     set_area antes
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     own "XdndSelection@$wid,$((X + 100)),$((Y + 60)),move" "${@:2:$#-2}"
-    wait_for 10 grep -q '^finished ' "$work/owner.out" ||
+    wait_for 30 grep -q '^finished ' "$work/owner.out" ||
         fail "$name: the drop was never answered: $(cat "$work/owner.err")"
     grep -qx "finished $answer" "$work/owner.out" ||
         fail "$name: the source was told '$(grep '^finished' "$work/owner.out")', not '$answer'"
@@ -543,11 +571,11 @@ drop_move_taken() {
     echo "$name: the source was told the text was taken, as a Move"
 }
 
-# area_is_containing TEXT: the text area's text holds TEXT.
+# area_is_containing TEXT: the text area's text holds TEXT (read as area_is reads it).
 area_is_containing() {
-    xdotool windowactivate --sync "$wid" key ctrl+a ctrl+c
-    wait_for 10 sh -c 'timeout 2 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null |
-                       grep -qF "$1"' area "$1" ||
+    wait_for 30 sh -c 'xdotool windowactivate --sync "$2" key End ctrl+a &&
+                       timeout 5 xclip -o -selection primary -t UTF8_STRING 2>/dev/null |
+                       grep -qF "$1"' area "$1" "$wid" ||
         fail "$name: the text area does not hold '$1'"
 }
 
@@ -558,13 +586,13 @@ owner_gone() {
     set_area antes
     own CLIPBOARD trickle 1000 abcdefghij
     xdotool key ctrl+v
-    sleep 0.5
+    owner_says 'piece 1'
     kill "$owner"
     message_shown "$interrupted"
     printf 'siguiente' >"$work/offered"
     xclip -quiet -selection clipboard -t UTF8_STRING -i "$work/offered" >/dev/null 2>&1 &
     pids+=($!)
-    wait_for 10 clipboard_holds "$work/offered" || fail "$name: xclip did not take the clipboard"
+    wait_for 30 clipboard_holds "$work/offered" || fail "$name: xclip did not take the clipboard"
     xdotool windowactivate --sync "$wid" key ctrl+a ctrl+v
     arrived "$work/offered"
     area_is "$work/offered"
@@ -577,7 +605,7 @@ close_during_paste() {
     set_area antes
     own CLIPBOARD silent
     xdotool key ctrl+v
-    sleep 0.3
+    owner_says asked
     local start
     start=$(now_ms)
     xdotool key alt+F4
@@ -603,7 +631,7 @@ refused_in() {
         keys) own "$@"; paste_within "$name" 4 ;;
         middle)
             xdotool key ctrl+c
-            wait_for 10 clipboard_holds "$work/before" || fail "$name: the program did not copy"
+            wait_for 30 clipboard_holds "$work/before" || fail "$name: the program did not copy"
             own "$@"
             paste_within "$name" 4 middle
             ;;
@@ -690,7 +718,7 @@ key_field() {
     set_area 'Hola mundo'
     own CLIPBOARD silent
     choose_menu_item Archivo Codificar
-    wait_for 10 find_window '^Clave$' || fail "$name: no key prompt 'Clave' appeared"
+    wait_for 30 find_window '^Clave$' || fail "$name: no key prompt 'Clave' appeared"
     local start
     start=$(now_ms)
     xdotool key ctrl+v
@@ -700,38 +728,50 @@ key_field() {
     printf '%0300d' 0 >"$work/long"
     xclip -quiet -selection clipboard -t UTF8_STRING -i "$work/long" >/dev/null 2>&1 &
     pids+=($!)
-    wait_for 10 clipboard_holds "$work/long" || fail "$name: xclip did not take the clipboard"
-    wait_for 10 find_window '^Clave$' || fail "$name: the key prompt went away"
+    wait_for 30 clipboard_holds "$work/long" || fail "$name: xclip did not take the clipboard"
+    wait_for 30 find_window '^Clave$' || fail "$name: the key prompt went away"
     xdotool windowactivate --sync "$(head -n 1 "$work/wid")" key ctrl+v
     message_shown "$too_long_for_key"
     printf '362514' >"$work/key"
     xclip -quiet -selection clipboard -t UTF8_STRING -i "$work/key" >/dev/null 2>&1 &
     pids+=($!)
-    wait_for 10 clipboard_holds "$work/key" || fail "$name: xclip did not take the clipboard"
-    wait_for 10 find_window '^Clave$' || fail "$name: the key prompt went away"
+    wait_for 30 clipboard_holds "$work/key" || fail "$name: xclip did not take the clipboard"
+    wait_for 30 find_window '^Clave$' || fail "$name: the key prompt went away"
     xdotool windowactivate --sync "$(head -n 1 "$work/wid")" key ctrl+v
-    sleep 0.5
+    wait_for 30 sh -c '[ "$("$1" -B "$2" focused-text-length Clave 2>/dev/null)" = 6 ]' \
+        length /usr/bin/python3 "$atspi_helper" || fail "$name: the key did not arrive in the field"
     xdotool key Return
-    wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Clave$" >/dev/null' ||
+    wait_for 30 sh -c '! xdotool search --onlyvisible --name "^Clave$" >/dev/null' ||
         fail "$name: the key prompt did not close"
     printf 'lmod n uo Ha' >"$work/expected"
     area_is "$work/expected"
     echo "$name: the key field gave up on a silent owner and on a long text, and took a key"
 }
 
-start_x_session
-start_accessibility_bus
-start_program "$program"
-cases=("${@:3}")
-[ ${#cases[@]} -gt 0 ] ||
-    cases=(trickle trickle_primary drop_trickle silent endless oversend wrong_type primary_first
-           truncated_tail drag_within drag_between keys_during_paste keys_during_refused_paste
-           command_during_paste prompt_during_paste help_during_paste drop_during_paste drop_move_refused
-           drop_move_taken owner_gone string_endless string_silent_targets string_too_large
-           string_text many_targets empty_incr size_limit line_breaks right_click_silent key_field
-           close_during_paste
-           display_option)
+cases=("${@:4}")
+[ ${#cases[@]} -gt 0 ] || mapfile -t cases < <(grep -v '^#' "$(dirname "$0")/hostile_paste_cases")
 for case in "${cases[@]}"; do
-    "$case"
+    [ "$(type -t "$case")" = function ] || fail "no case '$case'"
 done
-stop_accessibility_bus
+# Each case in a subshell of its own, with its own work folder, X session, buses and program, so
+# that one case's failure neither ends nor disturbs the next.
+# (A subshell tested by "if" would run with errexit off: its status is taken afterwards instead.)
+failed=()
+for case in "${cases[@]}"; do
+    set +e
+    (
+        set -euo pipefail
+        begin_work
+        trap cleanup EXIT
+        start_x_session
+        start_accessibility_bus
+        start_program "$program"
+        "$case"
+        stop_accessibility_bus
+    )
+    status=$?
+    set -e
+    [ $status -eq 0 ] || failed+=("$case")
+done
+[ ${#failed[@]} -eq 0 ] || fail "${#failed[@]} of ${#cases[@]} cases failed: ${failed[*]}"
+echo "${#cases[@]} cases passed"

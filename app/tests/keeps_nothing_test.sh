@@ -27,14 +27,14 @@ learn_menu_keys() {
     xdotool windowactivate --sync "$wid"
     choose_menu_item Archivo Codificar
     cp "$work/menu-keys" "$work/codificar-keys"
-    wait_for 10 find_window '^Clave$' || fail "learning the menus: Codificar asked for no key"
+    wait_for 30 find_window '^Clave$' || fail "learning the menus: Codificar asked for no key"
     xdotool windowactivate --sync "$(head -n 1 "$work/wid")" key Escape
-    wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Clave$" >/dev/null' \
+    wait_for 30 sh -c '! xdotool search --onlyvisible --name "^Clave$" >/dev/null' \
         || fail "learning the menus: the key prompt did not close with Escape"
     xdotool windowactivate --sync "$wid"
     choose_menu_item Archivo Cerrar
     cp "$work/menu-keys" "$work/cerrar-keys"
-    wait_for 10 sh -c "! kill -0 $app 2>/dev/null" \
+    wait_for 30 sh -c "! kill -0 $app 2>/dev/null" \
         || fail "learning the menus: Cerrar did not end the program"
     stop_accessibility_bus
     codificar_keys=$(cat "$work/codificar-keys")
@@ -89,7 +89,7 @@ run_session() {
     # them into "lmo Ha" and "d n uo", and interleaving gives the front half of the first, the
     # second whole, then the back half of the first.
     xdotool windowactivate --sync "$wid" key ctrl+a ctrl+c
-    wait_for 10 sh -c 'xclip -o -selection clipboard >"$1" 2>/dev/null && test -s "$1"' \
+    wait_for 30 sh -c 'xclip -o -selection clipboard >"$1" 2>/dev/null && test -s "$1"' \
         clipboard "$dir/clipboard" || fail "$name: the text could not be copied out of the window"
     local ciphertext
     ciphertext=$(cat "$dir/clipboard")
@@ -102,13 +102,13 @@ run_session() {
     local app=${main_trace##*.}
     # shellcheck disable=SC2086
     xdotool windowactivate --sync "$wid" key $cerrar_keys
-    wait_for 10 sh -c "! kill -0 $app 2>/dev/null" || fail "$name: Cerrar did not end the program"
+    wait_for 30 sh -c "! kill -0 $app 2>/dev/null" || fail "$name: Cerrar did not end the program"
 
     # Every process the program started is traced, so strace ends only when the last of them has.
     # Any still running once the program has ended were left behind: they are named, and ended
     # here, by their ids, so that the machine is not left with them.
     local left_running=()
-    if ! wait_for 5 sh -c "! kill -0 $tracer 2>/dev/null"; then
+    if ! wait_for 30 sh -c "! kill -0 $tracer 2>/dev/null"; then
         local trace pid
         for trace in "$dir"/trace.*; do
             pid=${trace##*.}

@@ -19,17 +19,17 @@ primary_is() { [ "$(xclip -o -selection primary 2>/dev/null)" = "$1" ]; }
 
 printf 'sentinel' | xclip -quiet -selection primary -i >/dev/null 2>&1 &
 pids+=($!)
-wait_for 10 primary_is sentinel || fail "xclip did not take the primary selection"
+wait_for 30 primary_is sentinel || fail "xclip did not take the primary selection"
 
 xdotool windowactivate --sync "$wid"
 choose_menu_item Archivo Codificar
-wait_for 10 find_window '^Clave$' || fail "Codificar did not ask for the key (no window 'Clave')"
+wait_for 30 find_window '^Clave$' || fail "Codificar did not ask for the key (no window 'Clave')"
 prompt=$(head -n 1 "$work/wid")
 xdotool windowactivate --sync "$prompt" type --delay 20 '362514'
 xdotool key shift+Home
 # Escape is handled after Shift+Home, so once the prompt has closed the selection has been made.
 xdotool key Escape
-wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Clave$" >/dev/null' \
+wait_for 30 sh -c '! xdotool search --onlyvisible --name "^Clave$" >/dev/null' \
     || fail "the window 'Clave' did not close with Escape"
 primary=$(xclip -o -selection primary 2>/dev/null || true)
 [ "$primary" = sentinel ] \
@@ -38,6 +38,6 @@ echo "the key selected in 'Clave' did not reach the primary selection"
 
 xdotool windowactivate --sync "$wid" type --delay 20 'Hola'
 xdotool key shift+Home
-wait_for 10 primary_is Hola \
+wait_for 30 primary_is Hola \
     || fail "the text selected in the text area did not reach the primary selection"
 echo "the text selected in the text area reached the primary selection"

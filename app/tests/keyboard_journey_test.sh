@@ -29,7 +29,7 @@ set_clipboard() { # PRINTF_FORMAT
     # shellcheck disable=SC2059
     printf "$1" >"$work/to-paste"
     xclip -i -selection clipboard "$work/to-paste"
-    wait_for 5 sh -c 'xclip -o -selection clipboard 2>/dev/null | cmp -s - "$1"' x "$work/to-paste" \
+    wait_for 30 sh -c 'xclip -o -selection clipboard 2>/dev/null | cmp -s - "$1"' x "$work/to-paste" \
         || fail "xclip did not take the clipboard"
 }
 
@@ -39,7 +39,7 @@ set_clipboard() { # PRINTF_FORMAT
 read_text() { # EMPTY_EXPECTED
     set_clipboard "$sentinel"
     xdotool key ctrl+a ctrl+c ctrl+End
-    local waited=5
+    local waited=30
     [ "$1" = yes ] && waited=1
     if wait_for "$waited" sh -c '! xclip -o -selection clipboard 2>/dev/null | grep -qxF "$1"' \
         x "$sentinel"; then
@@ -79,25 +79,25 @@ choose() { # MENU/ITEM
 # Opens the key prompt with the menu item, answers it and closes it with the given key.
 answer_prompt() { # MENU/ITEM ANSWER CLOSE_KEY
     choose "$1"
-    wait_for 10 dialog_shown Clave || fail "the window 'Clave' did not appear"
+    wait_for 30 dialog_shown Clave || fail "the window 'Clave' did not appear"
     check_plain_dialog Clave
     xdotool windowactivate --sync "$(cat "$work/dialog")"
     [ -z "$2" ] || xdotool type --delay 30 "$2"
     xdotool key "$3"
-    wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Clave$" >/dev/null' \
+    wait_for 30 sh -c '! xdotool search --onlyvisible --name "^Clave$" >/dev/null' \
         || fail "the window 'Clave' did not close"
 }
 
 # The refusal: its message, read as a screen reader reads it, is the expected text; it goes
 # with Return.
 dismiss_message() { # TEXT
-    wait_for 10 dialog_shown Ulbera || fail "the message of the refused key did not appear"
+    wait_for 30 dialog_shown Ulbera || fail "the message of the refused key did not appear"
     check_plain_dialog Ulbera
     atspi dialog-text Ulbera >"$work/message" || fail "the message's text could not be read"
     grep -qxF "$1" "$work/message" \
         || fail "the message says '$(tr '\n' ' ' <"$work/message")', not '$1'"
     xdotool windowactivate --sync "$(cat "$work/dialog")" key Return
-    wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Ulbera$" >/dev/null' \
+    wait_for 30 sh -c '! xdotool search --onlyvisible --name "^Ulbera$" >/dev/null' \
         || fail "the message did not close with Return"
 }
 
@@ -198,7 +198,7 @@ close_program() {
         choose Archivo/Cerrar
         cerrar_keys=$(cat "$work/menu-keys")
     fi
-    wait_for 10 sh -c "! kill -0 $app 2>/dev/null" || fail "Cerrar did not end the program"
+    wait_for 30 sh -c "! kill -0 $app 2>/dev/null" || fail "Cerrar did not end the program"
     local status=0
     wait "$app" || status=$?
     [ "$status" -eq 0 ] || fail "the program ended with status $status"

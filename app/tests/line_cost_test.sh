@@ -46,7 +46,7 @@ start_program "$program"
 head -c "$lines" /dev/zero | tr '\0' '\n' >"$work/offered"
 xclip -quiet -selection clipboard -t UTF8_STRING -i "$work/offered" >/dev/null 2>&1 &
 pids+=($!)
-wait_for 10 sh -c 'timeout 5 xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -q UTF8' ||
+wait_for 30 sh -c 'timeout 5 xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -q UTF8' ||
     fail "xclip did not take the clipboard"
 base=$(status_kb VmRSS)
 echo 5 >"/proc/$app/clear_refs"

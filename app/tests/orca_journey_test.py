@@ -8,7 +8,12 @@ that): run by orca_journey_test.sh, with the program already started on the bus.
 Orca is heard to say, in turn: the text area when the program starts; the letter BackSpace
 removes, not "space"; the digit under the cursor when the cursor moves back over the key typed
 into the prompt; the text area and its whole new text, from its first letter, after Codificar and
-after Decodificar; the logo and the help text after Ver Ayuda; and never a block list.
+after Decodificar, and never a part of that text cut short at its start or its end; the logo and
+the help text after Ver Ayuda; and never a block list.
+
+Orca runs in a process namespace of its own, so that it starts beside a screen reader the user
+already runs (Orca ends at once where it finds another Orca of the same user among the processes
+it sees), and so that it and whatever it starts end together with it.
 """
 
 import os
@@ -24,9 +29,32 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
 
 import atspi  # noqa: E402
 
-# Orca takes some seconds to start on a loaded machine; a phrase comes within a second otherwise.
-STARTUP = 60.0
-HEARD_WITHIN = 10.0
+# Orca takes some seconds to start on a loaded machine; a phrase comes within a second otherwise,
+# and within these on a busy machine with two cores, where Orca answers the toolkit's key events
+# late.
+STARTUP = 90.0
+HEARD_WITHIN = 30.0
+
+
+def isolated(command):
+    """The command run in a process namespace of its own (with a /proc of its own, where it is
+    the first process), ended at once, with all it started, when the unshare that runs it ends.
+    Without root, a user namespace in which the user is themself makes that allowed. None where
+    the system allows neither."""
+    prefix = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child"]
+    if os.geteuid() != 0:
+        prefix[1:1] = ["--user", "--map-current-user"]
+    trial = subprocess.run([*prefix, "true"], stdin=subprocess.DEVNULL,
+                           capture_output=True, text=True)
+    if trial.returncode != 0:
+        print(f"note: no process namespace for Orca ({trial.stderr.strip()})")
+        return None
+    return [*prefix, *command]
+
+
+def other_orca_runs():
+    return subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                          capture_output=True).returncode == 0
 
 
 class Orca:
@@ -44,11 +72,18 @@ class Orca:
         # exist) would outlive the test, and what Orca says is in its log either way.
         environment = {**os.environ, "GSETTINGS_BACKEND": "memory",
                        "SPEECHD_CMD": log_path + ".no-speech-server"}
+        command = ["orca", "--debug-file", "/dev/stdout"]
+        wrapped = isolated(command)
+        if wrapped is None and other_orca_runs():
+            raise atspi.Failure("another Orca runs for this user, and without a process "
+                                "namespace this one cannot start beside it")
+        self.isolated = wrapped is not None
         self.process = subprocess.Popen(
-            ["orca", "--debug-file", "/dev/stdout"], stdin=subprocess.DEVNULL, stdout=slave,
+            wrapped or command, stdin=subprocess.DEVNULL, stdout=slave,
             stderr=subprocess.STDOUT, env=environment)
         os.close(slave)
-        # For the shell script, which ends Orca if this script is ended before it could.
+        # For the shell script, which ends Orca (or the unshare it runs in, which ignores
+        # SIGTERM) if this script is ended before it could.
         with open(log_path + ".pid", "w", encoding="ascii") as pid:
             pid.write(f"{self.process.pid}\n")
         self.master = master
@@ -96,6 +131,17 @@ class Orca:
         raise atspi.Failure(f"{what}: Orca did not say {phrase!r}; it said "
                             f"{self.said[since:][-12:]}")
 
+    def never_cuts_short(self, what, text, since):
+        """Fails if Orca has said, since the mark, a part of the text cut short at its start or
+        its end (a letter lost at either end of what a change reports)."""
+        whole = text.strip()
+        for said in self.said[since:]:
+            part = said.rstrip(".").strip()
+            if len(part) > 1 and part != whole and (whole.endswith(part) or
+                                                    whole.startswith(part)):
+                raise atspi.Failure(f"{what}: Orca said {said!r}, {whole!r} cut short")
+        print(f"ok: {what}: Orca never says it cut short")
+
     def quiet(self, seconds=1.0, longest=HEARD_WITHIN):
         """Waits until Orca has said nothing for the given time (longest at most): it takes the
         keys in turn with the events it reads, and a key pressed while it still speaks of the
@@ -110,7 +156,12 @@ class Orca:
             time.sleep(0.05)
 
     def stop(self):
-        self.process.terminate()
+        if self.isolated:
+            # unshare ignores SIGTERM while it waits for Orca; its end kills Orca and all Orca
+            # started, which is all there is to end.
+            self.process.kill()
+        else:
+            self.process.terminate()
         try:
             self.process.wait(timeout=10)
         except subprocess.TimeoutExpired:
@@ -160,6 +211,8 @@ def journey(orca):
         keys("Return")
         orca.hears(f"{item}: back in the text area", "Mensaje text", mark)
         orca.hears(f"{item}: the whole new text", result, mark)
+        orca.quiet()
+        orca.never_cuts_short(f"{item}: the new text", result, mark)
 
     orca.quiet()
     mark = orca.mark()
@@ -176,7 +229,11 @@ def journey(orca):
 
 
 def main(log_path):
-    orca = Orca(log_path)
+    try:
+        orca = Orca(log_path)
+    except atspi.Failure as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+        return 1
     try:
         journey(orca)
     except atspi.Failure as failure:

@@ -9,15 +9,18 @@ program=$1
 source "$(dirname "$0")/../../support/x11/x11_session.sh"
 source "$(dirname "$0")/../../support/x11/atspi_session.sh"
 
-# Orca starts only once for a user: another one running (a user's own screen reader, or this test
-# run twice at once) makes it end at once.
-! pgrep -u "$(id -u)" -x orca >/dev/null ||
-    fail "another Orca runs for this user, and Orca starts only once a user"
 # Orca keeps its settings and caches in the home folder, which the X session helper makes the
 # test's own.
 start_x_session
 start_accessibility_bus
 start_program "$program"
-trap 'kill "$(cat "$work/orca.log.pid" 2>/dev/null)" 2>/dev/null || true; cleanup' EXIT
+trap 'status=$?; kill -KILL "$(cat "$work/orca.log.pid" 2>/dev/null)" 2>/dev/null || true
+      cleanup $status' EXIT
 /usr/bin/python3 -B "$(dirname "$0")/orca_journey_test.py" "$work/orca.log" ||
     fail "Orca said something else"
+# The journey started nothing of the desktop's own on the test's session bus (gvfs, say, which
+# would mount itself in the runtime folder), and nothing is mounted in the test's folder.
+dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.ListNames >"$work/bus-names" || fail "the session bus did not answer"
+! grep -q 'org\.gtk\.vfs' "$work/bus-names" || fail "gvfs came up on the test's session bus"
+[ -z "$(mounts_below "$work")" ] || fail "mounted in the test's folder: $(mounts_below "$work")"

@@ -30,8 +30,8 @@ clipboard_holds() {
 area_holds() {
     xdotool windowactivate --sync "$wid" key ctrl+a ctrl+c
     # Until it has taken the clipboard, the previous owner's text would be read.
-    wait_for 10 gone "$owner" || fail "$name: the program did not take the clipboard"
-    wait_for 10 clipboard_holds "$2" ||
+    wait_for 30 gone "$owner" || fail "$name: the program did not take the clipboard"
+    wait_for 30 clipboard_holds "$2" ||
         fail "$name: $1 '$(hex "$work/area")', not '$(hex "$2")'"
 }
 
@@ -43,7 +43,7 @@ paste() {
     xclip -quiet -selection clipboard -t "$target" -i "$work/offered" >/dev/null 2>&1 &
     owner=$!
     pids+=($owner)
-    wait_for 10 sh -c 'xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qxF "$1"' \
+    wait_for 30 sh -c 'xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qxF "$1"' \
         targets "$target" || fail "$name: xclip did not offer $target"
 
     # Ctrl+A and Ctrl+V put the offered text in place of the whole text, once it has arrived:

@@ -254,8 +254,7 @@ def answer_prompt(key, checks=()):
     type_text(key)
     if "key" in checks:
         try:
-            atspi.wait_for(f"the key field to read {key!r}", lambda: text_of(field) == key,
-                           timeout=5)
+            atspi.wait_for(f"the key field to read {key!r}", lambda: text_of(field) == key)
             print("ok: the key field reads back the key it shows")
         except atspi.Failure:
             fail(f"the key field reads {text_of(field)!r} while it shows {key!r}")
@@ -303,7 +302,7 @@ def dead_key_letter():
     try:
         subprocess.run(["xdotool", "key", "--delay", "100", "dead_acute", "a"], check=True)
         atspi.wait_for("the letter made with the dead key",
-                       lambda: text_of(journey.area).endswith("á"), timeout=5)
+                       lambda: text_of(journey.area).endswith("á"))
     finally:
         subprocess.run(["setxkbmap", "us"], check=True)
 

@@ -49,7 +49,7 @@ area_holds() {
     xclip -o -selection clipboard >"$work/area" 2>/dev/null && cmp -s "$work/area" "$1"
 }
 expect_area() { # FILE WHAT
-    wait_for 20 area_holds "$1" ||
+    wait_for 30 area_holds "$1" ||
         fail "$2: the text area holds $(wc -c <"$work/area") bytes" \
             "'$(head -c 60 "$work/area" | od -An -c | tr -s ' \n' ' ')…'," \
             "not the $(wc -c <"$1") expected"
@@ -60,7 +60,7 @@ offer() {
     { printf "%-$((width - 1))s\r" "$1"; cat "$work/body"; } >"$work/offered"
     xclip -quiet -selection clipboard -i "$work/offered" >/dev/null 2>&1 &
     pids+=($!)
-    wait_for 10 sh -c 'xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qx UTF8_STRING' ||
+    wait_for 30 sh -c 'xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qx UTF8_STRING' ||
         fail "$1: xclip did not offer the text"
 }
 # expect_pasted WHAT: the offered text has arrived in the area. Selecting all puts the area's text

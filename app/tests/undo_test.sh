@@ -20,7 +20,7 @@ holds() {
     xclip -o -selection clipboard >"$work/text" 2>/dev/null && [ "$(cat "$work/text")" = "$1" ]
 }
 expect_text() {
-    wait_for 10 holds "$1" || fail "after $2 the text is '$(cat "$work/text")', not '$1'"
+    wait_for 30 holds "$1" || fail "after $2 the text is '$(cat "$work/text")', not '$1'"
     echo "ok: $2"
 }
 # Opens the text area's context menu with the pointer and chooses the item of that caption.

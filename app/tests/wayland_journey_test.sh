@@ -43,7 +43,7 @@ offer() {
     wl-copy --foreground --type 'text/plain;charset=utf-8' <"$1" >/dev/null 2>"$work/wl-copy.log" &
     owner=$!
     pids+=("$owner")
-    wait_for 10 told_more_than "$told" ||
+    wait_for 30 told_more_than "$told" ||
         fail "the program was not told of wl-copy's text: $(cat "$work/wl-copy.log")"
     wait_for_focus "$main" "after wl-copy"
 }
@@ -55,7 +55,7 @@ area_holds() {
     offer "$work/sentinel"
     xdotool key ctrl+a ctrl+c
     # Until the program has taken the clipboard, wl-copy's text would be read.
-    wait_for 10 gone "$owner" || fail "$1: the program did not take the clipboard"
+    wait_for 30 gone "$owner" || fail "$1: the program did not take the clipboard"
     local type
     for type in 'text/plain;charset=utf-8' text/plain; do
         wl-paste --no-newline --type "$type" >"$work/area" 2>"$work/wl-paste.log" ||

@@ -94,7 +94,7 @@ stop_wayland_session() {
         weston_pid=
     fi
 }
-trap 'stop_wayland_session; cleanup' EXIT
+trap 'status=$?; stop_wayland_session; cleanup $status' EXIT
 
 program_warnings() {
     [ -f "$work/protocol.log" ] || return 0

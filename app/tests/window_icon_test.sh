@@ -17,7 +17,7 @@ start_x_session
 
 start_program "$program"
 # The window is given its icon once it has painted its first frame, a moment after it appears.
-wait_for 10 sh -c 'xprop -id "$1" _NET_WM_ICON | grep -q =' _ "$wid" ||
+wait_for 30 sh -c 'xprop -id "$1" _NET_WM_ICON | grep -q =' _ "$wid" ||
     fail "the window was given no icon"
 
 # The property is a list of icons, each its width, its height and then its pixels as ARGB numbers;

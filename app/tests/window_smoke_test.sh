@@ -104,7 +104,7 @@ for row in "${screens[@]}"; do
     if [ -n "$scale" ]; then export QT_SCALE_FACTOR=$scale; else unset QT_SCALE_FACTOR; fi
 
     start_program "$program" "$label"
-    wait_for 10 sh -c "xprop -id $wid _NET_FRAME_EXTENTS | grep -q '= '" \
+    wait_for 30 sh -c "xprop -id $wid _NET_FRAME_EXTENTS | grep -q '= '" \
         || fail "$label: the window manager did not frame the window"
     # The window is framed, then laid out again and, where needed, moved: wait until it rests.
     rest "$wid"
@@ -146,7 +146,7 @@ for row in "${screens[@]}"; do
     # A resize away and back to the same size lays the window out as it was at start.
     at_start="$first_black $last_black"
     xdotool windowsize --sync "$wid" $((WIDTH - 40)) $((HEIGHT - 40))
-    wait_for 10 sh -c '[ "$(xwininfo -id "$1" | awk "/^ *Width/ { print \$2 }")" = "$2" ]' \
+    wait_for 30 sh -c '[ "$(xwininfo -id "$1" | awk "/^ *Width/ { print \$2 }")" = "$2" ]' \
         x "$wid" $((WIDTH - 40)) || fail "$label: the window did not change its size"
     xdotool windowsize --sync "$wid" "$WIDTH" "$HEIGHT"
     after=$(text_rows "$wid" "$WIDTH" "$HEIGHT")
@@ -166,14 +166,14 @@ for row in "${screens[@]}"; do
     restored="$FRAME_X,$FRAME_Y ${FRAME_WIDTH}x$FRAME_HEIGHT"
     xdotool mousemove --sync $((FRAME_X + FRAME_WIDTH / 2)) $((FRAME_Y + top / 2)) \
         click --repeat 2 --delay 80 1
-    wait_for 10 sh -c "xprop -id $wid _NET_WM_STATE | grep -q MAXIMIZED_HORZ" ||
+    wait_for 30 sh -c "xprop -id $wid _NET_WM_STATE | grep -q MAXIMIZED_HORZ" ||
         fail "$label: a double click on the title bar did not maximise the window"
     rest "$wid"
     xprop -id "$wid" _NET_WM_STATE | grep -q 'MAXIMIZED_VERT, _NET_WM_STATE_MAXIMIZED_HORZ' ||
         fail "$label: the window did not stay maximised: $(xprop -id "$wid" _NET_WM_STATE)"
     xdotool mousemove --sync $((FRAME_X + FRAME_WIDTH / 2)) $((FRAME_Y + top / 2)) \
         click --repeat 2 --delay 80 1
-    wait_for 10 sh -c "! xprop -id $wid _NET_WM_STATE | grep -q MAXIMIZED" ||
+    wait_for 30 sh -c "! xprop -id $wid _NET_WM_STATE | grep -q MAXIMIZED" ||
         fail "$label: a second double click on the title bar did not restore the window"
     rest "$wid"
     [ "$FRAME_X,$FRAME_Y ${FRAME_WIDTH}x$FRAME_HEIGHT" = "$restored" ] ||
@@ -184,10 +184,10 @@ for row in "${screens[@]}"; do
     # the resizes above, openbox misses the first press of a key it grabs (seen about once in
     # twenty screens, with the window active); a user presses again.
     xdotool windowactivate --sync "$wid" key --clearmodifiers alt+F4
-    if ! wait_for 5 sh -c "! kill -0 $app 2>/dev/null"; then
+    if ! wait_for 10 sh -c "! kill -0 $app 2>/dev/null"; then
         echo "$label: Alt+F4 a second time"
         xdotool windowactivate --sync "$wid" key --clearmodifiers alt+F4
-        wait_for 10 sh -c "! kill -0 $app 2>/dev/null" ||
+        wait_for 30 sh -c "! kill -0 $app 2>/dev/null" ||
             fail "$label: the program did not end when its window was closed"
     fi
     status=0

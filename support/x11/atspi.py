@@ -23,6 +23,9 @@ waits for does not come):
                               area is "Mensaje"), as a screen reader reads it
   dialog-text TITLE           waits for a dialog or alert whose title is TITLE to show, and prints
                               the text of its labels, one a line
+  focused-text-length TITLE   waits for a dialog whose title is TITLE to show with an editable text
+                              that has the focus, and prints how many characters that text shows
+                              (a masked key's too)
   record-text NAME FILE       writes the text that the text object NAME holds to FILE, then each
                               of its text-changed events as it comes, one JSON line each, until
                               it is ended
@@ -43,9 +46,13 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-# Long enough for a first start on a loaded machine with cold caches, short enough to end a
-# test that waits for something that never comes.
-TIMEOUT = 20.0
+# Long enough for a first start on a busy two-core machine with cold caches, short enough to end
+# a test that waits for something that never comes.
+TIMEOUT = 30.0
+# How long a key that should change what shows is given before it is taken as lost and pressed
+# again, as a person would: on a busy machine, with a screen reader that answers the toolkit's
+# key events late, a key now and then comes to nothing.
+KEY_TAKEN_WITHIN = 10.0
 
 # Called, if set, when open_menu had to press the menu's key more than once and the menu has
 # then opened: a press that opened nothing may have moved the focus (the menu bar leaving its
@@ -191,7 +198,8 @@ def open_menu(menu):
     for attempt in range(4):
         keys(key)
         try:
-            wait_for(f"the menu '{menu}' to open", lambda: showing(popup), timeout=5)
+            wait_for(f"the menu '{menu}' to open", lambda: showing(popup),
+                     timeout=KEY_TAKEN_WITHIN)
             if attempt > 0 and on_menu_key_repeated is not None:
                 on_menu_key_repeated()
             return popup, key
@@ -222,7 +230,8 @@ def choose_menu_item_by_mouse(menu, item):
     for attempt in range(4):
         click_on(bar_item)
         try:
-            wait_for(f"the menu '{menu}' to open", lambda: showing(popup), timeout=5)
+            wait_for(f"the menu '{menu}' to open", lambda: showing(popup),
+                     timeout=KEY_TAKEN_WITHIN)
             break
         except Failure:
             if attempt == 3:
@@ -230,7 +239,7 @@ def choose_menu_item_by_mouse(menu, item):
     chosen = [child for child in menu_items(popup) if caption(child) == item]
     if not chosen:
         raise Failure(f"the menu '{menu}' has no item '{item}'")
-    wait_for(f"the item '{item}' to show", lambda: showing(chosen[0]), timeout=5)
+    wait_for(f"the item '{item}' to show", lambda: showing(chosen[0]))
     click_on(chosen[0])
 
 
@@ -373,8 +382,8 @@ def choose_in(popup, title, item, pressed):
         keys("Escape")
         raise Failure(f"the menu {title} has no item '{item}'; it has {captions}")
     # Down visits every item in turn, and comes back round: once per item at most, and once
-    # more where none is chosen yet.
-    for _ in range(len(captions) + 2):
+    # more where none is chosen yet; twice that, for a Down pressed again that was only late.
+    for _ in range(2 * len(captions) + 2):
         try:
             # A menu opened from the menu bar comes with its first item chosen, and may tell so
             # a moment after it shows.
@@ -387,8 +396,12 @@ def choose_in(popup, title, item, pressed):
             return pressed + ["Return"]
         keys("Down")
         pressed = pressed + ["Down"]
-        wait_for(f"Down to move on from {shown or 'no item'} in the menu {title}",
-                 lambda: current_item(popup) not in (None, shown), timeout=5)
+        try:
+            wait_for(f"Down to move on from {shown or 'no item'} in the menu {title}",
+                     lambda: current_item(popup) not in (None, shown), timeout=KEY_TAKEN_WITHIN)
+        except Failure:
+            print(f"atspi: Down did not move on from {shown or 'no item'} in the menu {title} "
+                  f"within {KEY_TAKEN_WITHIN:.0f} s; pressing it again", file=sys.stderr)
     keys("Escape")
     raise Failure(f"Down never reached '{item}' in the menu {title} (is it disabled?)")
 
@@ -473,7 +486,7 @@ def choose_context_menu_item(item, x, y):
             # No --sync: it waits for the pointer to move, which it does not where it is already.
             subprocess.run(["xdotool", "mousemove", x, y, "click", "3"], check=True)
             try:
-                wait_for("a context menu to show", menu_shown, timeout=2.5)
+                wait_for("a context menu to show", menu_shown, timeout=5)
                 break
             except Failure:
                 if attempt == 7:
@@ -484,7 +497,7 @@ def choose_context_menu_item(item, x, y):
             reached = wait_for(
                 "the focus to reach an item of the context menu",
                 lambda: [name for kind, role, name, *_ in listener.take()
-                         if role == pyatspi.ROLE_MENU_ITEM], timeout=5)[-1]
+                         if role == pyatspi.ROLE_MENU_ITEM])[-1]
             if reached.split("\t")[0] == item:
                 keys("Return")
                 return pressed + ["Return"]
@@ -555,6 +568,16 @@ def main(arguments):
         if failure:
             raise Failure(f"{' '.join(rest[1:])}: {failure}")
         print(f"the text-changed events of '{rest[0]}' give its text")
+    elif command == "focused-text-length" and len(rest) == 1:
+        def focused_text():
+            found = dialog(rest[0])
+            for accessible in descendants(found) if found else ():
+                if (accessible.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_PASSWORD_TEXT)
+                        and states(accessible).contains(pyatspi.STATE_FOCUSED)):
+                    return accessible
+            return None
+        field = wait_for(f"a focused text in a dialog '{rest[0]}'", focused_text)
+        print(field.queryText().characterCount)
     elif command == "dialog-text" and len(rest) == 1:
         found = wait_for(f"a dialog '{rest[0]}'", lambda: dialog(rest[0]))
         print("\n".join(wait_for(f"the text of the dialog '{rest[0]}'", lambda: texts_of(found))))

@@ -4,7 +4,8 @@
 # pids, fail and wait_for.
 #
 # Defines:
-#   start_accessibility_bus     starts a session bus of the test's own (dbus-daemon), exported in
+#   start_accessibility_bus     starts a session bus of the test's own (dbus-daemon, which starts
+#                               no service on demand: session-bus.conf), exported in
 #                               DBUS_SESSION_BUS_ADDRESS, and the accessibility bus on it
 #                               (at-spi-bus-launcher), and says on it that a screen reader runs,
 #                               as a screen reader does when it starts; returns once both buses
@@ -20,6 +21,7 @@
 #                               the same in the context menu that the pointer's right button opens
 #                               at X, Y on the screen
 atspi_helper="$(dirname "${BASH_SOURCE[0]}")/atspi.py"
+session_bus_config="$(dirname "${BASH_SOURCE[0]}")/session-bus.conf"
 
 atspi() {
     # pyatspi comes from Debian's package, for Debian's Python: another python3 earlier in PATH
@@ -35,11 +37,12 @@ bus_has_name() { # NAME
 
 start_accessibility_bus() {
     rm -f "$work/session-bus"
-    dbus-daemon --session --nofork --nosyslog --print-address=3 3>"$work/session-bus" \
-        >"$work/session-bus.log" 2>&1 &
+    # The system's session bus but that it starts no service on demand (session-bus.conf).
+    dbus-daemon --config-file="$session_bus_config" --nofork --nosyslog --print-address=3 \
+        3>"$work/session-bus" >"$work/session-bus.log" 2>&1 &
     session_bus_pid=$!
     pids+=($session_bus_pid)
-    wait_for 20 test -s "$work/session-bus" || fail "the session bus (dbus-daemon) did not start"
+    wait_for 30 test -s "$work/session-bus" || fail "the session bus (dbus-daemon) did not start"
     DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/session-bus")
     export DBUS_SESSION_BUS_ADDRESS
 
@@ -50,14 +53,14 @@ start_accessibility_bus() {
         /usr/libexec/at-spi-bus-launcher >"$work/at-spi-bus.log" 2>&1 &
     bus_launcher_pid=$!
     pids+=($bus_launcher_pid)
-    wait_for 20 bus_has_name org.a11y.Bus || fail "the accessibility bus launcher did not start"
+    wait_for 30 bus_has_name org.a11y.Bus || fail "the accessibility bus launcher did not start"
     # What a screen reader says when it starts; toolkits show themselves on the bus once it is
     # set.
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
         org.freedesktop.DBus.Properties.Set string:org.a11y.Status \
         string:ScreenReaderEnabled variant:boolean:true >/dev/null \
         || fail "the accessibility bus did not take ScreenReaderEnabled"
-    wait_for 20 atspi ping >/dev/null 2>&1 || fail "the accessibility bus does not answer"
+    wait_for 30 atspi ping >/dev/null 2>&1 || fail "the accessibility bus does not answer"
 }
 
 stop_accessibility_bus() {

@@ -5,6 +5,15 @@
 # runtime folder of its own in it ($work/home as HOME, $work/runtime as XDG_RUNTIME_DIR, the XDG
 # base folders left to their defaults under HOME), so that nothing the test starts writes in the
 # user's, ends on exit every process whose id is added to the pids array, and defines:
+#   begin_work                  the same afresh: a new $work, home and runtime folder, and no pids,
+#                               for a part of a test run in a subshell with its own "trap cleanup
+#                               EXIT"
+#   cleanup [STATUS]            ends the processes in pids, unmounts anything mounted in $work
+#                               (a FUSE file system that a service of the desktop mounted there)
+#                               and removes $work; where the test failed (STATUS, or else the
+#                               status it is called with, not 0) and ULBERA_KEEP_WORK names a
+#                               folder, $work is moved into that folder instead, and its new path
+#                               said (the test's own temporary folder is emptied after the tests)
 #   fail MESSAGE...             prints the message and the program's log ($work/program.log), exits 1
 #   wait_for SECONDS COMMAND... retries the command every 0.1 s until it succeeds; 1 if it never did
 #   start_x_session [SIZE [DPI [PANEL]]]
@@ -23,15 +32,38 @@
 #   answer_key_prompt KEY [WHAT]
 #                               once the key prompt "Clave" shows, types KEY into it and accepts
 #                               it, and returns once the prompt has closed
-work=$(mktemp -d)
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$HOME" "$XDG_RUNTIME_DIR"
+begin_work() {
+    work=$(mktemp -d)
+    export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
+    mkdir -m 700 "$HOME" "$XDG_RUNTIME_DIR"
+    pids=()
+}
 unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME
-pids=()
+
+# The mount points at or below the folder given, deepest first (/proc/self/mountinfo's fifth
+# field, with its octal escapes for spaces and such).
+mounts_below() {
+    awk -v below="$1" '{ path = $5; gsub(/\\040/, " ", path)
+                         if (path == below || index(path, below "/") == 1) print path }' \
+        /proc/self/mountinfo | sort -r
+}
+
 cleanup() {
+    local status=${1:-$?}
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    local mount
+    while IFS= read -r mount; do
+        fusermount3 -u -z "$mount" 2>/dev/null || fusermount -u -z "$mount" 2>/dev/null ||
+            umount -l "$mount" 2>/dev/null || echo "could not unmount $mount" >&2
+    done < <(mounts_below "$work")
+    if [ $status -ne 0 ] && [ -n "${ULBERA_KEEP_WORK:-}" ] &&
+        mkdir -p "$ULBERA_KEEP_WORK" && kept=$(mktemp -d "$ULBERA_KEEP_WORK/work.XXXXXX") &&
+        cp -a "$work/." "$kept/" 2>/dev/null; then
+        echo "The test's work folder is kept (ULBERA_KEEP_WORK): $kept" >&2
+    fi
     rm -rf "$work"
 }
+begin_work
 trap cleanup EXIT
 
 fail() {
@@ -56,7 +88,7 @@ start_x_session() {
         >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     pids+=($xvfb_pid)
-    wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
+    wait_for 30 test -s "$work/display" || fail "Xvfb did not start"
     export DISPLAY=":$(cat "$work/display")"
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
@@ -108,9 +140,9 @@ start_program() {
 }
 
 answer_key_prompt() {
-    wait_for 10 find_window '^Clave$' || fail "${2:+$2: }no key prompt 'Clave' appeared"
+    wait_for 30 find_window '^Clave$' || fail "${2:+$2: }no key prompt 'Clave' appeared"
     xdotool windowactivate --sync "$(head -n 1 "$work/wid")" type --delay 20 "$1"
     xdotool key Return
-    wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Clave$" >/dev/null' \
+    wait_for 30 sh -c '! xdotool search --onlyvisible --name "^Clave$" >/dev/null' \
         || fail "${2:+$2: }the key prompt 'Clave' did not close when the key was accepted"
 }

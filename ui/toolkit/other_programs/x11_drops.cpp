@@ -143,9 +143,9 @@ private:
     // leave instead of the drop: it takes down its drop indicator, tells the widget the drag has
     // left and forgets the drag, and sends the source no answer of its own. Qt hands a native
     // event filter the XCB event before its X11 layer handles it, and then handles the event as
-    // the filter left it, which its documentation does not promise; hostile_paste_test's drops
-    // fail if a release stops doing so (drop_move_refused: Qt's own answer, taken, would reach
-    // the source before the refusal).
+    // the filter left it, which its documentation does not promise; the drop tests
+    // (hostile_paste.drop_move_refused and .drop_move_taken) fail if a release stops doing so:
+    // Qt's own answer would reach the source before the program's.
     void turnIntoLeave(xcb_client_message_event_t &drop) const { drop.type = leave_; }
 
     xcb_connection_t *connection_;
