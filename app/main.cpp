@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "allocator/allocator.h"
-#include "toolkit/application.h"
+#include "application/application.h"
 #include "ui/form1.h"
 
 int main(int argc, char *argv[]) {

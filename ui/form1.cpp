@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Form1, part one: the controls, the menus and Cerrar, the placement on the screen and the layout
-// rule. Part two, the cipher commands, is form1_cipher_commands.cpp; part three, the help view,
-// form1_help_view.cpp.
+// Form1, part one: the controls, the menus and Cerrar. Part two, the cipher commands, is
+// form1_cipher_commands.cpp; part three, the help view, form1_help_view.cpp; part four, the
+// place on the screen and the layout rule, form1_placement.cpp.
 #include "ui/form1.h"
 
+#include "application/dialogs.h"
+#include "application/twips.h"
 #include "block_list_model.h"
-#include "toolkit/dialogs.h"
-#include "toolkit/exact_text_edit.h"
-#include "toolkit/twips.h"
+#include "refusal_messages.h"
+#include "text_area/exact_text_edit.h"
 #include "ui/logo.h"
 
 #include <QApplication>
@@ -15,24 +16,15 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenuBar>
-#include <QScreen>
 #include <QWindow>
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
 // Designed places and sizes, in twips, relative to the client area (below the menu bar).
-constexpr QSize kClientArea{10095, 6390};
-constexpr QPoint kClientOnScreen{2940, 2625};
 constexpr QRect kText1AtStart{0, 0, 10095, 2685};
 constexpr QRect kList1{480, 3240, 1215, 1410};
 constexpr QRect kList2{1920, 3240, 1215, 1410};
 constexpr QRect kPicture1AtStart{3480, 3120, 1455, 975};
-constexpr QPoint kPicture1Laid{30, 10};
-// Text1 is this much narrower and shorter than the window's outer size.
-constexpr QSize kText1Margin{120, 800};
 
 QFont courierNew(double points) {
     // Asked for by name; where it is missing, fontconfig's metric-compatible stand-in
@@ -55,43 +47,6 @@ QIcon applicationIcon() {
     return icon;
 }
 
-// What the user is told when a paste or drop brings nothing although the other program offers a
-// text.
-QString refusalMessage(TextRefusal reason) {
-    switch (reason) {
-    case TextRefusal::TimedOut:
-        return QStringLiteral("No se ha pegado nada: el programa que ofrece el texto no lo "
-                              "entregó en 3 segundos.");
-    case TextRefusal::TooLarge:
-        return QStringLiteral("No se ha pegado nada: el texto ocupa más de 32 MiB, el máximo que "
-                              "se puede pegar.");
-    case TextRefusal::TooManyLines:
-        return QStringLiteral("No se ha pegado nada: el texto tiene demasiadas líneas para "
-                              "trabajar con él (como mucho unos 1,7 millones, menos cuantos más "
-                              "caracteres tenga).");
-    case TextRefusal::Interrupted:
-        return QStringLiteral("No se ha pegado nada: el programa que ofrecía el texto se cerró "
-                              "antes de entregarlo entero.");
-    case TextRefusal::Empty:
-        return QStringLiteral("No se ha pegado nada: el programa que ofrece el texto lo entregó "
-                              "vacío.");
-    case TextRefusal::Superseded:
-        return QStringLiteral("No se ha pegado nada: mientras llegaba el texto, el contenido del "
-                              "área se sustituyó por otro (un comando, la ayuda, deshacer o "
-                              "rehacer).");
-    case TextRefusal::TooLongForField:
-        return QStringLiteral("No se ha pegado nada: el texto es más largo de lo que cabe en una "
-                              "clave.");
-    case TextRefusal::TooMany:
-        return QStringLiteral("No se ha pegado nada: ya hay demasiados textos en camino desde "
-                              "otros programas; espere a que lleguen.");
-    case TextRefusal::Broken:
-        break;
-    }
-    return QStringLiteral("No se ha pegado nada: el programa que ofrece el texto no lo entregó "
-                          "entero o no lo entregó como texto.");
-}
-
 QListView *createBlockList(QWidget *parent, const QString &name, BlockListModel *model) {
     // The lists lie beneath the text area, where no one sees them, and stay hidden: a hidden
     // list lays out none of its rows (a command fills each with a block for every six
@@ -103,19 +58,6 @@ QListView *createBlockList(QWidget *parent, const QString &name, BlockListModel 
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->hide();
     return list;
-}
-
-// How far inside the available area the frame is kept. Where a pixel is a whole number of device
-// pixels, positions and sizes in pixels are exact. Elsewhere each of them is rounded from the
-// device's pixels, by up to half a pixel: the frame's far edge, the sum of its place, its size
-// and its margin, may lie up to one and a half pixels further out than it reads, the area's far
-// edge half a pixel further in, and the place the window is moved to is rounded once more; its
-// near edge, its place less its margin, up to a pixel further out.
-QMargins roundingAllowance(qreal devicePixelRatio) {
-    if (devicePixelRatio == std::floor(devicePixelRatio)) {
-        return {};
-    }
-    return {1, 1, 2, 2};
 }
 
 } // namespace
@@ -236,36 +178,6 @@ void Form1::cerrarClick() {
     QCoreApplication::exit(0);
 }
 
-void Form1::placeOnScreen() {
-    // The designed size and place are the client area's, which starts below the menu bar.
-    const int menuHeight = menuBar()->sizeHint().height();
-    const QSize client = twips::toPixels(kClientArea, *this);
-    const QPoint clientTopLeft(twips::toPixels(kClientOnScreen.x(), logicalDpiX()),
-                               twips::toPixels(kClientOnScreen.y(), logicalDpiY()));
-    setGeometry(QRect(clientTopLeft - QPoint(0, menuHeight),
-                      QSize(client.width(), client.height() + menuHeight)));
-    // The frame is not known yet: this keeps the window's own area on the screen, and the first
-    // exposure corrects for the frame.
-    keepInsideAvailableArea();
-}
-
-void Form1::keepInsideAvailableArea() {
-    const QRect area =
-        screen()->availableGeometry() - roundingAllowance(screen()->devicePixelRatio());
-    const QRect frame = windowHandle() ? windowHandle()->frameGeometry() : frameGeometry();
-    const QSize fitted = frame.size().boundedTo(area.size());
-    const QPoint topLeft(
-        std::clamp(frame.left(), area.left(), area.left() + area.width() - fitted.width()),
-        std::clamp(frame.top(), area.top(), area.top() + area.height() - fitted.height()));
-    if (fitted != frame.size()) {
-        resize(size() - (frame.size() - fitted));
-    }
-    if (topLeft != frame.topLeft()) {
-        // A window's position is its frame's.
-        move(topLeft);
-    }
-}
-
 void Form1::showEvent(QShowEvent *event) {
     QMainWindow::showEvent(event);
     if (QWindow *native = windowHandle()) {
@@ -282,62 +194,14 @@ void Form1::showLogoForTheScreen() {
     Picture1->setPixmap(logoRead_ ? ulberaLogo(ratio) : blankLogo(ratio));
 }
 
+void Form1::readPictures() {
+    readLogo();
+    setWindowIcon(applicationIcon());
+}
+
 void Form1::readLogo() {
     if (!logoRead_) {
         logoRead_ = true;
         showLogoForTheScreen();
     }
-}
-
-bool Form1::eventFilter(QObject *watched, QEvent *event) {
-    // A window manager frames the window between its first show and its first exposure, which
-    // changes the outer size without any resize of the window itself, and so without a Resize.
-    // Some make the frame known only after that exposure, when they move the window into it:
-    // the window is kept inside the screen again once, when the frame's margins arrive.
-    if (watched == windowHandle() && isVisible()) {
-        if (event->type() == QEvent::Expose && !exposed_) {
-            exposed_ = true;
-            keepInsideAvailableArea();
-            frameAwaited_ = windowHandle()->frameMargins().isNull();
-            // The exposure paints the first frame as soon as this returns; what is posted now
-            // comes after it.
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    readLogo();
-                    setWindowIcon(applicationIcon());
-                },
-                Qt::QueuedConnection);
-        } else if (frameAwaited_ &&
-                   (event->type() == QEvent::Expose || event->type() == QEvent::Move) &&
-                   !windowHandle()->frameMargins().isNull()) {
-            frameAwaited_ = false;
-            keepInsideAvailableArea();
-        }
-        if (event->type() == QEvent::Expose && outerSize() != laidOutFor_) {
-            layOutControls();
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void Form1::resizeEvent(QResizeEvent *event) {
-    QMainWindow::resizeEvent(event);
-    layOutControls();
-}
-
-QSize Form1::outerSize() const {
-    // The native window asks the platform for the frame each time; the widget's own frame
-    // geometry may still hold what it learnt before the window manager framed the window.
-    return windowHandle() ? windowHandle()->frameGeometry().size() : frameGeometry().size();
-}
-
-void Form1::layOutControls() {
-    laidOutFor_ = outerSize();
-    const QSize outer = twips::fromPixels(laidOutFor_, *this);
-    const QSize text1(std::max(0, outer.width() - kText1Margin.width()),
-                      std::max(0, outer.height() - kText1Margin.height()));
-    Text1->resize(twips::toPixels(text1, *this));
-    Picture1->move(twips::toPixels(kPicture1Laid.x(), logicalDpiX()),
-                   twips::toPixels(kPicture1Laid.y(), logicalDpiY()));
 }

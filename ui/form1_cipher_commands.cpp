@@ -4,7 +4,7 @@
 #include "block_list_model.h"
 #include "cipher/cipher.h"
 #include "code_points.h"
-#include "toolkit/exact_text_edit.h"
+#include "text_area/exact_text_edit.h"
 #include "ui/form1.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 // The help text is shown aside, in place of the user's message, which stays as it is; returning to
 // the work view then empties the message as one step that undo reverts, and nothing typed before
 // a look at the help is lost for good.
-#include "toolkit/exact_text_edit.h"
+#include "text_area/exact_text_edit.h"
 #include "ui/form1.h"
 
 #include <QAction>

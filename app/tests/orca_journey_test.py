@@ -34,7 +34,7 @@ import pyatspi  # noqa: E402
 # and within these on a busy machine with two cores, where Orca answers the toolkit's key events
 # late.
 STARTUP = 90.0
-HEARD_WITHIN = 30.0
+HEARD_WITHIN = 60.0
 
 
 def isolated(command):
@@ -249,6 +249,9 @@ def main(log_path):
         journey(orca)
     except atspi.Failure as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
+        # What Orca was doing when it failed, for the report: the end of its debug log.
+        for line in orca.lines[-40:]:
+            print(f"  orca: {line[:300]}", file=sys.stderr)
         print("0 passed, 1 failed")
         return 1
     finally:

@@ -2,8 +2,8 @@
 // The program's start as main runs it, up to the window's first paint (first_paint.h): what
 // ui_bench times against start_bare.
 #include "allocator/allocator.h"
+#include "application/application.h"
 #include "first_paint.h"
-#include "toolkit/application.h"
 #include "ui/form1.h"
 
 int main(int argc, char *argv[]) {

@@ -11,11 +11,11 @@
 // pasting, deleting and encoding; with --faults, the page faults of commands on a pasted text of
 // ten million characters. Runs under any Qt platform, offscreen included.
 #include "allocator/allocator.h"
+#include "application/application.h"
 #include "bare_window.h"
 #include "bench_support/interleaved.h"
 #include "cipher/cipher.h"
-#include "toolkit/application.h"
-#include "toolkit/exact_text_edit.h"
+#include "text_area/exact_text_edit.h"
 #include "toolkit_test_support/scripted_dialogs.h"
 #include "ui/form1.h"
 

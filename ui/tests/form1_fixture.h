@@ -5,7 +5,7 @@
 #include "block_list_model.h"
 #include "cipher_test_support/printers.h"
 #include "qt_printers.h"
-#include "toolkit/exact_text_edit.h"
+#include "text_area/exact_text_edit.h"
 #include "ui/form1.h"
 
 #include <QAction>

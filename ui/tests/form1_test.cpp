@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "application/twips.h"
 #include "form1_fixture.h"
-#include "toolkit/twips.h"
 
 #include <QApplication>
 #include <QFontInfo>

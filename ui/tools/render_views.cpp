@@ -3,8 +3,8 @@
 // (offscreen included): the work view with a message, the same message encoded, and the help
 // view.
 //   ulbera_render_views OUTPUT_DIRECTORY
-#include "toolkit/application.h"
-#include "toolkit/exact_text_edit.h"
+#include "application/application.h"
+#include "text_area/exact_text_edit.h"
 #include "ui/form1.h"
 
 #include <QAction>

@@ -8,7 +8,7 @@
 // is given. All of the program's state lives in these controls.
 #pragma once
 
-#include "toolkit/dialogs.h"
+#include "application/dialogs.h"
 
 #include <QMainWindow>
 
@@ -68,6 +68,8 @@ private:
     void showLogoForTheScreen();
     // Reads the logo's drawing, the first time only.
     void readLogo();
+    // Reads the logo's drawing and the window's icon, once the first frame has been painted.
+    void readPictures();
 
     std::unique_ptr<Dialogs> dialogs_;
     // The outer size the controls were last laid out for.

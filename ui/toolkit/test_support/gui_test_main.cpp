@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // GoogleTest main for every GUI test: one QApplication, made as the program makes its own, so in
 // Spanish and leaving no runtime folder behind.
-#include "toolkit/application.h"
+#include "application/application.h"
 
 #include <QTemporaryFile>
 

@@ -3,7 +3,7 @@
 // window's commands in tests.
 #pragma once
 
-#include "toolkit/dialogs.h"
+#include "application/dialogs.h"
 
 #include <QStringList>
 

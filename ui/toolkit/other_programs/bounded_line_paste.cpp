@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "other_programs/bounded_line_paste.h"
+
+#include "other_programs/x11_offered_text.h"
+#include "selection_reads.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include <utility>
+
+namespace {
+
+// Which of another X program's selections a paste would read: none where this program holds it,
+// or off X11.
+std::optional<X11Selection> otherProgramsSelection(bool primary) {
+    const QClipboard::Mode mode = primary ? QClipboard::Selection : QClipboard::Clipboard;
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode);
+    return data ? otherProgramsX11Selection(*data) : std::nullopt;
+}
+
+// The stock field's caption, in Qt's own translation.
+QString qtCaption(const char *text) {
+    return QCoreApplication::translate("QLineEdit", text);
+}
+
+} // namespace
+
+BoundedLinePaste::BoundedLinePaste(QLineEdit *field, qsizetype sizeLimit, Refused refused)
+    : QObject(field)
+    , field_(field)
+    , refused_(std::move(refused))
+    , reads_(std::make_unique<SelectionReads>(1, sizeLimit, this)) {
+    field->installEventFilter(this);
+}
+
+BoundedLinePaste::~BoundedLinePaste() = default;
+
+bool BoundedLinePaste::eventFilter(QObject *watched, QEvent *event) {
+    if (watched != field_ || QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste) &&
+               pasteFromOtherProgram(false);
+    case QEvent::MouseButtonRelease:
+        return static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton &&
+               pasteFromOtherProgram(true);
+    case QEvent::ContextMenu:
+        showContextMenu(static_cast<QContextMenuEvent *>(event)->globalPos());
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool BoundedLinePaste::pasteFromOtherProgram(bool primary) {
+    if (field_->isReadOnly()) {
+        return false;
+    }
+    const std::optional<X11Selection> selection = otherProgramsSelection(primary);
+    if (!selection) {
+        return false;
+    }
+    reads_->start(*selection, 0, [this](const OfferedText &offered) { arrived(offered); });
+    return true;
+}
+
+void BoundedLinePaste::arrived(const OfferedText &offered) {
+    if (offered.refusal) {
+        refused_(*offered.refusal == TextRefusal::TooLarge ? TextRefusal::TooLongForField
+                                                           : *offered.refusal);
+    } else if (!field_->isEnabled() || field_->isReadOnly() || !field_->isVisible()) {
+        refused_(TextRefusal::Superseded);
+    } else if (!offered.text.isEmpty()) {
+        field_->insert(offered.text);
+    }
+}
+
+void BoundedLinePaste::showContextMenu(QPoint globalPosition) {
+    auto *menu = new QMenu(field_);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const bool editable = !field_->isReadOnly();
+    QAction *undo = menu->addAction(qtCaption("&Undo"), field_, &QLineEdit::undo);
+    undo->setEnabled(editable && field_->isUndoAvailable());
+    QAction *redo = menu->addAction(qtCaption("&Redo"), field_, &QLineEdit::redo);
+    redo->setEnabled(editable && field_->isRedoAvailable());
+    menu->addSeparator();
+    QAction *paste = menu->addAction(qtCaption("&Paste"), this, [this] {
+        if (!pasteFromOtherProgram(false)) {
+            field_->paste();
+        }
+    });
+    paste->setEnabled(editable);
+    QAction *remove = menu->addAction(qtCaption("Delete"), field_, &QLineEdit::del);
+    remove->setEnabled(editable && field_->hasSelectedText());
+    menu->addSeparator();
+    QAction *all = menu->addAction(qtCaption("Select All"), field_, &QLineEdit::selectAll);
+    all->setEnabled(!field_->text().isEmpty() && field_->selectedText() != field_->text());
+    menu->popup(globalPosition);
+}

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "paste_cost.h"
+
+#include "line_breaks/line_breaks.h"
+
+#include <algorithm>
+
+namespace paste_cost {
+
+std::int64_t linesOf(QStringView text) {
+    const std::u16string_view units(reinterpret_cast<const char16_t *>(text.utf16()),
+                                    static_cast<std::size_t>(text.size()));
+    std::int64_t lines = 0;
+    for (std::size_t at = 0; at < units.size(); ++at) {
+        const char16_t c = units[at];
+        if (c > line_breaks::kLowest && c < line_breaks::kHighest) {
+            continue;
+        }
+        const line_breaks::Found found = line_breaks::breakAt(units, at);
+        if (found.length > 0) {
+            ++lines;
+            at += found.length - 1;
+        }
+    }
+    return lines;
+}
+
+std::int64_t of(QStringView text) {
+    return cost(text.size(), linesOf(text));
+}
+
+namespace {
+
+// Whether the UTF-8 bytes at at spell U+2029, U+FDD0 or U+FDD1, each a line break of its own.
+bool separatorBreakAt(QByteArrayView bytes, qsizetype at) {
+    const QByteArrayView rest = bytes.sliced(at, std::min<qsizetype>(3, bytes.size() - at));
+    return rest == "\xE2\x80\xA9" || rest == "\xEF\xB7\x90" || rest == "\xEF\xB7\x91";
+}
+
+// The cost of a text in bytes, of UTF-8 or of Latin-1, in one pass: the code units each byte
+// starts, and the lines its breaks add.
+std::int64_t ofBytes(QByteArrayView bytes, bool utf8) {
+    std::int64_t units = 0;
+    std::int64_t lines = 0;
+    const auto size = bytes.size();
+    for (qsizetype at = 0; at < size; ++at) {
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        if (byte == '\n' || (byte == '\r' && (at + 1 == size || bytes[at + 1] != '\n'))) {
+            ++lines;
+        }
+        if (!utf8 || byte < 0x80) {
+            ++units;
+        } else if (byte >= 0xF0) {
+            // A character beyond U+FFFF: a surrogate pair.
+            units += 2;
+        } else if (byte >= 0xC0) {
+            ++units;
+            lines += separatorBreakAt(bytes, at) ? 1 : 0;
+        }
+        // A continuation byte adds nothing of its own.
+    }
+    return cost(units, lines);
+}
+
+} // namespace
+
+std::int64_t ofUtf8(QByteArrayView bytes) {
+    return ofBytes(bytes, true);
+}
+
+std::int64_t ofLatin1(QByteArrayView bytes) {
+    return ofBytes(bytes, false);
+}
+
+} // namespace paste_cost

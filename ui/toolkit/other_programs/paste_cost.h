@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a text brought into the text area will cost to hold, and the most that is accepted.
+//
+// The size of a text is not what it costs: every line is a block of the document, with its own
+// layout and, after a command, its own entries in the kept documents and in undo, and costs far
+// more than a character. The figures are what the program was measured to take, at its peak, over
+// a paste, Codificar and Ctrl+Z after it, a line and a character at a time (docs/performance.md):
+// a text within the limit takes at most about 1 GiB over those three steps.
+#pragma once
+
+#include <QByteArrayView>
+#include <QStringView>
+
+#include <cstdint>
+
+namespace paste_cost {
+
+inline constexpr std::int64_t kBytesPerCharacter = 24;
+inline constexpr std::int64_t kBytesPerLine = 600;
+inline constexpr std::int64_t kLimit = std::int64_t{1} << 30;
+
+// What holding a text of so many UTF-16 code units that adds so many lines costs, in bytes: the
+// one formula every count below ends in.
+constexpr std::int64_t cost(std::int64_t units, std::int64_t lines) {
+    return units * kBytesPerCharacter + lines * kBytesPerLine;
+}
+
+// Whether a text of that cost may be brought in: its cost is at most kLimit.
+constexpr bool accepted(std::int64_t cost) {
+    return cost <= kLimit;
+}
+
+// The lines a text adds to the document: one for each of its line breaks (CR LF, a lone CR or LF,
+// U+2029, U+FDD0, U+FDD1), counted as the document makes blocks of them.
+std::int64_t linesOf(QStringView text);
+
+// What holding the text costs.
+std::int64_t of(QStringView text);
+
+// The same for a text still in bytes, before it is decoded: UTF-8 (each valid character as the
+// UTF-16 code units it decodes to, and its breaks as the decoded text's) or Latin-1 (each byte one
+// code unit). So a text that would cost too much is refused before it takes the memory of its
+// decoded form.
+std::int64_t ofUtf8(QByteArrayView bytes);
+std::int64_t ofLatin1(QByteArrayView bytes);
+
+} // namespace paste_cost
