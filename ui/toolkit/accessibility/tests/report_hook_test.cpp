@@ -10,6 +10,8 @@
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QLibraryInfo>
+#include <QVersionNumber>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -41,10 +43,13 @@ bool listening() {
 }
 
 // An activation observer is told when the platform's bridge starts listening, which is what the
-// layer's text rule keeps its copy of the texts by.
+// layer's text rule keeps its copy of the texts by: once by Qt 6.4.2 (Debian 12), twice by Qt
+// 6.8.2 (Debian 13), and never that nothing listens. Told again, the rule takes its copy afresh,
+// of the same texts.
 TEST(ActivationObserver, IsToldWhenAssistiveTechnologyStartsListening) {
     ASSERT_TRUE(listening()) << "no assistive technology listens: is the accessibility bus up?";
-    EXPECT_EQ(observer.told, std::vector<bool>{true});
+    const std::size_t times = QLibraryInfo::version() >= QVersionNumber(6, 8) ? 2 : 1;
+    EXPECT_EQ(observer.told, std::vector<bool>(times, true));
 }
 
 std::vector<QAccessible::Event> recorded;
