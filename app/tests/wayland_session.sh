@@ -37,7 +37,8 @@
 #   text_input_requests TITLE   prints what the program told the input method while its text
 #                               input was on the window titled TITLE (see wayland_session.py)
 #   program_warnings            prints what the program wrote to standard error besides its
-#                               protocol log
+#                               protocol log (from Qt 6.8 on, but the accessibility bridge's word
+#                               that a client asked about an object already gone)
 # and replaces fail, which then also prints those warnings and the end of the protocol log.
 wayland_helper="$(dirname "${BASH_SOURCE[0]}")/wayland_session.py"
 
@@ -112,9 +113,18 @@ stop_wayland_session() {
 }
 trap 'status=$?; stop_wayland_session; cleanup $status' EXIT
 
+# Qt 6.8's accessibility bridge warns when a client asks about an object that is gone by the time
+# the question comes (a menu or a dialog that has just closed, which the test's own reader and the
+# bus's registry may still ask about); not seen with Qt 6.4.2. That line is Qt's answer to another
+# program, not a warning of the program's own, and is left out from Qt 6.8 on.
+gone_object_warning='^qt\.accessibility\.atspi: Could not find accessible on path: "/org/a11y/atspi/accessible/[0-9]*"$'
 program_warnings() {
     [ -f "$work/protocol.log" ] || return 0
-    grep -v '^\[ *[0-9.]*\] ' "$work/protocol.log" || true
+    if [ -n "${PROGRAM_QT_VERSION:-}" ] && ! program_qt_older_than 6.8; then
+        grep -v '^\[ *[0-9.]*\] ' "$work/protocol.log" | grep -v -e "$gone_object_warning" || true
+    else
+        grep -v '^\[ *[0-9.]*\] ' "$work/protocol.log" || true
+    fi
 }
 
 fail() {
