@@ -22,7 +22,7 @@ std::optional<X11Selection> otherProgramsX11Selection(const QMimeData &source);
 // What a read of another X program's selection brings: its text, decoded by decodeUtf8Exactly
 // (exact_utf8.h) or from Latin-1; nothing when nobody owns the clipboard or the primary selection
 // (nothing was copied), or the read was cancelled; a refusal (NothingDragged) when nobody owns a
-// drop's selection, as the drag's source should; and a refusal when the owner did not deliver the
+// drop's selection, which its source should hold; and a refusal when the owner did not deliver the
 // whole text within the time limit, when it is larger than the size limit or would cost more to
 // hold (paste_cost.h, counted on the bytes before they are decoded, then withinCost), when it is
 // empty, when the owner went away before the end, or when the owner answered wrongly, offered no
