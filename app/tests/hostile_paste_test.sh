@@ -598,17 +598,24 @@ drop_answered() {
 # text.
 drop_move_refused() {
     drop_answered drop-move-refused trickle 1000 abcdefghij '0 None'
+    ! grep -qx 'target DELETE' "$work/owner.out" ||
+        fail "$name: the source was asked to delete a text that was not taken"
     message_shown "$timed_out"
     printf 'antes' >"$work/expected"
     area_is "$work/expected"
     echo "$name: the source was told that nothing was taken"
 }
 
-# A Move whose text arrives: the source is told it was taken, as a Move, once the text is in.
+# A Move whose text arrives: the source is asked to delete it (the DELETE target, which a GTK source
+# waits for) and then told it was taken, as a Move, once the text is in.
 drop_move_taken() {
     drop_answered drop-move-taken text movido '1 XdndActionMove'
+    grep -ax -e 'target DELETE' -e 'finished .*' "$work/owner.out" | head -n 1 |
+        grep -qx 'target DELETE' ||
+        fail "$name: the source was not asked to delete the text before the answer:" \
+            "$(tr '\n' ' ' <"$work/owner.out")"
     area_is_containing movido
-    echo "$name: the source was told the text was taken, as a Move"
+    echo "$name: the source was asked to delete the text, then told it was taken, as a Move"
 }
 
 # A drag whose source holds no XdndSelection when it drops: the source is told nothing was taken,
