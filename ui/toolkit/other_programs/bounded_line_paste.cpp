@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,6 +24,23 @@ std::optional<X11Selection> otherProgramsSelection(bool primary) {
     const QClipboard::Mode mode = primary ? QClipboard::Selection : QClipboard::Clipboard;
     const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode);
     return data ? otherProgramsX11Selection(*data) : std::nullopt;
+}
+
+// Puts text into the field as typed text goes in. A field that shows what is typed only while it
+// is edited (PasswordEchoOnEdit, the key prompt's) would mask a text inserted with insert() at
+// once, as Qt's own paste does; text entered as an input method commits it, the field shows, as a
+// typed key: it starts afresh where it hid what it held, as typing does, and then shows what it
+// holds until it loses the focus. QLineEdit enters that state on an input method's text as on a
+// key's, which its documentation does not say in so many words; key_field_paste_test fails if a
+// release stops doing so.
+void insertAsTyped(QLineEdit &field, const QString &text) {
+    if (field.echoMode() != QLineEdit::PasswordEchoOnEdit) {
+        field.insert(text);
+        return;
+    }
+    QInputMethodEvent entered;
+    entered.setCommitString(text);
+    QCoreApplication::sendEvent(&field, &entered);
 }
 
 // The stock field's caption, in Qt's own translation.
@@ -80,7 +98,7 @@ void BoundedLinePaste::arrived(const OfferedText &offered) {
     } else if (!field_->isEnabled() || field_->isReadOnly() || !field_->isVisible()) {
         refused_(TextRefusal::Superseded);
     } else if (!offered.text.isEmpty()) {
-        field_->insert(offered.text);
+        insertAsTyped(*field_, offered.text);
     }
 }
 
