@@ -4,7 +4,7 @@
     /usr/bin/python3 gtk_text_view.py
 
 A window titled "Vista GTK" holding a Gtk.TextView. Once it shows it prints "ready WINDOW" (its X
-window id). It reads commands, one a line, on its standard input, and answers on its standard
+window id; 0 off X11). It reads commands, one a line, on its standard input, and answers on its standard
 output, each line flushed at once:
     paste        empties the view and pastes the clipboard into it, as its Ctrl+V does (its
                  "paste-clipboard" action); prints "pasted HEX" once the paste is done
@@ -18,9 +18,10 @@ HEX is empty for an empty text. The program ends when its input ends.
 import os
 import sys
 
-# On the X display the test gives, with no accessibility bridge (which would look for a session
-# bus, and start one where there is none) and no settings written anywhere.
-os.environ["GDK_BACKEND"] = "x11"
+# On the X display the test gives (unless GDK_BACKEND names another back end, such as wayland),
+# with no accessibility bridge (which would look for a session bus, and start one where there is
+# none) and no settings written anywhere.
+os.environ.setdefault("GDK_BACKEND", "x11")
 os.environ["NO_AT_BRIDGE"] = "1"
 os.environ["GSETTINGS_BACKEND"] = "memory"
 
@@ -62,7 +63,8 @@ class View:
     def mapped(self, *_):
         if not self.announced:
             self.announced = True
-            self.say("ready %d" % self.window.get_window().get_xid())
+            window = self.window.get_window()
+            self.say("ready %d" % (window.get_xid() if isinstance(window, GdkX11.X11Window) else 0))
         return False
 
     def pasted(self, *_):
