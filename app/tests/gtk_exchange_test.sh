@@ -15,6 +15,8 @@ start_x_session
 start_program "$program"
 
 hex() { od -An -v -tx1 "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
+# Whether the process has ended; a child that has not been waited for still shows, as a zombie.
+gone() { ! ps -o stat= -p "$1" | grep -qv Z; }
 
 # The GTK view, driven through a pipe ($work/gtk.in, kept open on descriptor 7); its answers in
 # $work/gtk.out.
@@ -73,7 +75,7 @@ copy_out() {
     area_is "$work/text"
     xdotool key ctrl+a ctrl+c
     # Until the program has taken the clipboard, xclip's text would be read.
-    wait_for 30 sh -c '! kill -0 "$1" 2>/dev/null' gone "$xclip" ||
+    wait_for 30 gone "$xclip" ||
         fail "$name: the program did not take the clipboard"
     gtk paste pasted
     [ "$reply" = "$(hex "$work/text")" ] ||
