@@ -61,16 +61,36 @@ BoundedLinePaste::BoundedLinePaste(QLineEdit *field, qsizetype sizeLimit, Refuse
 BoundedLinePaste::~BoundedLinePaste() = default;
 
 bool BoundedLinePaste::eventFilter(QObject *watched, QEvent *event) {
-    if (watched != field_ || QGuiApplication::platformName() != QLatin1String("xcb")) {
+    if (watched != field_ || field_->isReadOnly()) {
+        return false;
+    }
+    // The paste keys on every platform: what this program holds, and off X11 what Qt reads, goes
+    // in as typed text does too.
+    if (event->type() == QEvent::KeyPress) {
+        if (!static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste)) {
+            return false;
+        }
+        if (!pasteFromOtherProgram(false)) {
+            pasteAsQtReadsIt(false);
+        }
+        return true;
+    }
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         return false;
     }
     switch (event->type()) {
-    case QEvent::KeyPress:
-        return static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste) &&
-               pasteFromOtherProgram(false);
-    case QEvent::MouseButtonRelease:
-        return static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton &&
-               pasteFromOtherProgram(true);
+    case QEvent::MouseButtonRelease: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::MiddleButton) {
+            return false;
+        }
+        if (!pasteFromOtherProgram(true)) {
+            // As Qt's own middle click: at the place clicked.
+            field_->setCursorPosition(field_->cursorPositionAt(mouse->position().toPoint()));
+            pasteAsQtReadsIt(true);
+        }
+        return true;
+    }
     case QEvent::ContextMenu:
         showContextMenu(static_cast<QContextMenuEvent *>(event)->globalPos());
         return true;
@@ -89,6 +109,14 @@ bool BoundedLinePaste::pasteFromOtherProgram(bool primary) {
     }
     reads_->start(*selection, 0, [this](const OfferedText &offered) { arrived(offered); });
     return true;
+}
+
+void BoundedLinePaste::pasteAsQtReadsIt(bool primary) {
+    const QString text =
+        QGuiApplication::clipboard()->text(primary ? QClipboard::Selection : QClipboard::Clipboard);
+    if (!text.isEmpty()) {
+        insertAsTyped(*field_, text);
+    }
 }
 
 void BoundedLinePaste::arrived(const OfferedText &offered) {
@@ -113,7 +141,7 @@ void BoundedLinePaste::showContextMenu(QPoint globalPosition) {
     menu->addSeparator();
     QAction *paste = menu->addAction(qtCaption("&Paste"), this, [this] {
         if (!pasteFromOtherProgram(false)) {
-            field_->paste();
+            pasteAsQtReadsIt(false);
         }
     });
     paste->setEnabled(editable);
