@@ -28,11 +28,11 @@ std::optional<X11Selection> otherProgramsSelection(bool primary) {
 
 // Puts text into the field as typed text goes in. A field that shows what is typed only while it
 // is edited (PasswordEchoOnEdit, the key prompt's) would mask a text inserted with insert() at
-// once, as Qt's own paste does; text entered as an input method commits it, the field shows, as a
-// typed key: it starts afresh where it hid what it held, as typing does, and then shows what it
-// holds until it loses the focus. QLineEdit enters that state on an input method's text as on a
-// key's, which its documentation does not say in so many words; key_field_paste_test fails if a
-// release stops doing so.
+// once, as Qt's own paste does. Given as an input method's committed text, the text shows as a
+// typed key does: the field starts afresh where it hid what it held, as typing does, and then
+// shows what it holds until it loses the focus. That QLineEdit enters that state on an input
+// method's text as on a key's is not spelt out in its documentation; key_field_paste_test and
+// dialogs_tests fail if a release stops doing so.
 void insertAsTyped(QLineEdit &field, const QString &text) {
     if (field.echoMode() != QLineEdit::PasswordEchoOnEdit) {
         field.insert(text);
