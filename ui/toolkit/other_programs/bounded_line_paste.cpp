@@ -60,28 +60,28 @@ BoundedLinePaste::BoundedLinePaste(QLineEdit *field, qsizetype sizeLimit, Refuse
 
 BoundedLinePaste::~BoundedLinePaste() = default;
 
+// The field is looked at only for the events taken over: others come also while it is being
+// destroyed (its focus going).
 bool BoundedLinePaste::eventFilter(QObject *watched, QEvent *event) {
-    if (watched != field_ || field_->isReadOnly()) {
+    if (watched != field_) {
         return false;
     }
-    // The paste keys on every platform: what this program holds, and off X11 what Qt reads, goes
-    // in as typed text does too.
-    if (event->type() == QEvent::KeyPress) {
-        if (!static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste)) {
+    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        // The paste keys on every platform: what this program holds, and off X11 what Qt reads,
+        // goes in as typed text does too.
+        if (!static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste) ||
+            field_->isReadOnly()) {
             return false;
         }
         if (!pasteFromOtherProgram(false)) {
             pasteAsQtReadsIt(false);
         }
         return true;
-    }
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        return false;
-    }
-    switch (event->type()) {
     case QEvent::MouseButtonRelease: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() != Qt::MiddleButton) {
+        if (!x11 || mouse->button() != Qt::MiddleButton || field_->isReadOnly()) {
             return false;
         }
         if (!pasteFromOtherProgram(true)) {
@@ -92,6 +92,9 @@ bool BoundedLinePaste::eventFilter(QObject *watched, QEvent *event) {
         return true;
     }
     case QEvent::ContextMenu:
+        if (!x11) {
+            return false;
+        }
         showContextMenu(static_cast<QContextMenuEvent *>(event)->globalPos());
         return true;
     default:
