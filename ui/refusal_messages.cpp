@@ -23,6 +23,12 @@ QString refusalMessage(TextRefusal reason) {
         return QStringLiteral("No se ha pegado nada: mientras llegaba el texto, el contenido del "
                               "área se sustituyó por otro (un comando, la ayuda, deshacer o "
                               "rehacer).");
+    case TextRefusal::Undone:
+        return QStringLiteral("No se ha pegado nada: mientras llegaba el texto, se deshizo o se "
+                              "rehízo un cambio en el área.");
+    case TextRefusal::NothingDragged:
+        return QStringLiteral("No se ha pegado nada: el programa del que se arrastró el texto no "
+                              "lo ofrecía al soltarlo.");
     case TextRefusal::TooLongForField:
         return QStringLiteral("No se ha pegado nada: el texto es más largo de lo que cabe en una "
                               "clave.");

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A selection owner that answers wrongly, slowly or never, for the tests of the program's paste.
 //
-//   hostile_owner [--serve=TARGET,...] [--targets=silent|many] SELECTION MODE [ARGUMENTS...]
+//   hostile_owner [--serve=TARGET,...] [--targets=silent|many|all] [--no-owner] SELECTION MODE
+//                 [ARGUMENTS...]
 //
 // It takes SELECTION (CLIPBOARD or PRIMARY), prints "ready" once it owns it, and answers each
 // request for one of the targets it serves (UTF8_STRING and text/plain;charset=utf-8 unless
 // --serve names others, such as STRING) as MODE says, with data of the type asked for; TARGETS it
 // answers at once with the first target it serves (with --targets=silent never, with
-// --targets=many with 100,000 atoms more), anything else it refuses. Modes:
+// --targets=many with 100,000 atoms more, with --targets=all with every target it serves, in the
+// order given, and then TARGETS, as Qt lists them), anything else it refuses. With --no-owner it
+// never takes SELECTION (for a drag whose source holds no XdndSelection), and prints "ready" all
+// the same. Modes:
 //   trickle MILLISECONDS TEXT   sends TEXT in pieces (INCR) of one byte, one every MILLISECONDS,
 //                               printing "piece N" as it sends the Nth
 //   endless                     sends pieces of 1 MiB (INCR) for as long as they are taken
@@ -26,8 +30,9 @@
 // the root coordinates X,Y, proposing Copy (or Move, with XdndSelection@WINDOW,X,Y,move), then
 // answers the drop target's requests as MODE says; it prints "finished ACCEPTED ACTION" (1 or 0,
 // and the action's atom name or None) when the target answers the drop.
-// Whatever the mode, it prints "asked" when a request for its text comes, before it answers, so
-// that a test knows the paste is on its way.
+// It prints "target NAME" for every request but TARGETS, served or not, so that a test knows which
+// forms a reader asked for, in order. Whatever the mode, it prints "asked" when a request for its
+// text comes, before it answers, so that a test knows the paste is on its way.
 // It ends when it loses the selection or is killed.
 #include <algorithm>
 #include <chrono>
@@ -264,6 +269,7 @@ void drop(xcb_window_t target, int x, int y, xcb_timestamp_t time, xcb_atom_t ac
 int main(int argc, char **argv) {
     std::vector<std::string> served{"UTF8_STRING", "text/plain;charset=utf-8"};
     std::string targetsAnswer = "at-once";
+    bool takeSelection = true;
     while (argc > 1 && std::strncmp(argv[1], "--", 2) == 0) {
         const std::string option = argv[1];
         if (option.rfind("--serve=", 0) == 0) {
@@ -276,6 +282,8 @@ int main(int argc, char **argv) {
             served.push_back(option.substr(from));
         } else if (option.rfind("--targets=", 0) == 0) {
             targetsAnswer = option.substr(10);
+        } else if (option == "--no-owner") {
+            takeSelection = false;
         } else {
             quit("unknown option");
         }
@@ -338,11 +346,13 @@ int main(int argc, char **argv) {
     }
     const xcb_timestamp_t time =
         reinterpret_cast<const xcb_property_notify_event_t &>(*stamped).time;
-    xcb_set_selection_owner(connection, window, selection, time);
-    const Owned<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
-        connection, xcb_get_selection_owner(connection, selection), nullptr));
-    if (!owner || owner->owner != window) {
-        quit("could not take the selection");
+    if (takeSelection) {
+        xcb_set_selection_owner(connection, window, selection, time);
+        const Owned<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+            connection, xcb_get_selection_owner(connection, selection), nullptr));
+        if (!owner || owner->owner != window) {
+            quit("could not take the selection");
+        }
     }
     std::printf("ready\n");
     std::fflush(stdout);
@@ -369,8 +379,13 @@ int main(int argc, char **argv) {
                 continue;
             }
             // The first target alone, the X convention (UTF8_STRING), although it answers to the
-            // others too; with "many", atoms that name nothing follow.
+            // others too; with "many", atoms that name nothing follow; with "all", every one.
             std::vector<xcb_atom_t> offered{targets, servedAtoms.front()};
+            if (targetsAnswer == "all") {
+                // As Qt lists them: what it serves, then TARGETS.
+                offered.assign(servedAtoms.begin(), servedAtoms.end());
+                offered.push_back(targets);
+            }
             if (targetsAnswer == "many") {
                 for (xcb_atom_t fake = 100000; fake < 200000; ++fake) {
                     offered.push_back(fake);
@@ -382,6 +397,8 @@ int main(int argc, char **argv) {
             notify(request, request.property);
             continue;
         }
+        std::printf("target %s\n", atomName(request.target).c_str());
+        std::fflush(stdout);
         if (std::find(servedAtoms.begin(), servedAtoms.end(), request.target) ==
             servedAtoms.end()) {
             notify(request, XCB_ATOM_NONE);

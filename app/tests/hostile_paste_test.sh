@@ -101,6 +101,10 @@ readonly empty="$nothing_pasted el programa que ofrece el texto lo entregó vac�
 readonly too_long_for_key="$nothing_pasted el texto es más largo de lo que cabe en una clave."
 readonly superseded="$nothing_pasted mientras llegaba el texto, el contenido del área se sustituyó\
  por otro (un comando, la ayuda, deshacer o rehacer)."
+readonly undone="$nothing_pasted mientras llegaba el texto, se deshizo o se rehízo un cambio en el\
+ área."
+readonly nothing_dragged="$nothing_pasted el programa del que se arrastró el texto no lo ofrecía al\
+ soltarlo."
 
 # message_shown TEXT: the message "Ulbera" that says why nothing was pasted shows, and a screen
 # reader reads TEXT in it; it is then dismissed.
@@ -513,6 +517,42 @@ help_during_paste() {
     echo "$name: the help view and the message were left as they were"
 }
 
+# Ctrl+Z and Ctrl+Y while a paste is on its way: the area shows "base" again, as when the paste was
+# asked for, but the place it was asked for went with the undone text and came back before it. The
+# paste lands nowhere, and says why.
+undo_redo_during_paste() {
+    name=undo-redo-during-paste
+    gated_paste base
+    xdotool key ctrl+z ctrl+y
+    message_shown "$undone"
+    release
+    printf 'base' >"$work/expected"
+    area_is "$work/expected"
+    echo "$name: the paste did not land after the undo and redo, and said why"
+}
+
+# Ctrl+Y alone while a paste is on its way (the typed "x" undone before the paste was asked for, and
+# redone meanwhile): the paste lands nowhere, and says why.
+redo_during_paste() {
+    name=redo-during-paste
+    rm -f "$work/release"
+    set_area base
+    xdotool key End && xdotool type --delay 10 x
+    xdotool key ctrl+z
+    printf 'base' >"$work/expected"
+    area_is "$work/expected"
+    xdotool key End
+    own CLIPBOARD gate "$work/release" abcdefgh
+    xdotool key ctrl+v
+    owner_says asked
+    xdotool key ctrl+y
+    message_shown "$undone"
+    release
+    printf 'basex' >"$work/expected"
+    area_is "$work/expected"
+    echo "$name: the paste did not land after the redo, and said why"
+}
+
 # A drop from another program while a paste is on its way lands where it is dropped, and the paste
 # where it was asked for.
 drop_during_paste() {
@@ -558,17 +598,42 @@ drop_answered() {
 # text.
 drop_move_refused() {
     drop_answered drop-move-refused trickle 1000 abcdefghij '0 None'
+    ! grep -qx 'target DELETE' "$work/owner.out" ||
+        fail "$name: the source was asked to delete a text that was not taken"
     message_shown "$timed_out"
     printf 'antes' >"$work/expected"
     area_is "$work/expected"
     echo "$name: the source was told that nothing was taken"
 }
 
-# A Move whose text arrives: the source is told it was taken, as a Move, once the text is in.
+# A Move whose text arrives: the source is asked to delete it (the DELETE target, which a GTK source
+# waits for) and then told it was taken, as a Move, once the text is in.
 drop_move_taken() {
     drop_answered drop-move-taken text movido '1 XdndActionMove'
+    grep -ax -e 'target DELETE' -e 'finished .*' "$work/owner.out" | head -n 1 |
+        grep -qx 'target DELETE' ||
+        fail "$name: the source was not asked to delete the text before the answer:" \
+            "$(tr '\n' ' ' <"$work/owner.out")"
     area_is_containing movido
-    echo "$name: the source was told the text was taken, as a Move"
+    echo "$name: the source was asked to delete the text, then told it was taken, as a Move"
+}
+
+# A drag whose source holds no XdndSelection when it drops: the source is told nothing was taken,
+# and the user why nothing came.
+drop_without_owner() {
+    name=drop-without-owner
+    local X Y WINDOW SCREEN WIDTH HEIGHT
+    set_area antes
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    own --no-owner "XdndSelection@$wid,$((X + 100)),$((Y + 60)),move" text nada
+    wait_for 30 grep -q '^finished ' "$work/owner.out" ||
+        fail "$name: the drop was never answered: $(cat "$work/owner.err")"
+    grep -qx 'finished 0 None' "$work/owner.out" ||
+        fail "$name: the source was told '$(grep '^finished' "$work/owner.out")', not '0 None'"
+    message_shown "$nothing_dragged"
+    printf 'antes' >"$work/expected"
+    area_is "$work/expected"
+    echo "$name: the source was told nothing was taken, and the user why"
 }
 
 # area_is_containing TEXT: the text area's text holds TEXT (read as area_is reads it).

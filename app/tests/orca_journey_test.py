@@ -193,6 +193,15 @@ def dialog_shown(title):
                           capture_output=True).returncode == 0
 
 
+def key_field():
+    """The key prompt's editable text, once it shows, or None."""
+    prompt = atspi.dialog("Clave")
+    for accessible in atspi.descendants(prompt) if prompt else ():
+        if accessible.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_PASSWORD_TEXT):
+            return accessible
+    return None
+
+
 def journey(orca):
     orca.hears("the program's window", "Mensaje text", 0, timeout=STARTUP)
     window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
@@ -211,7 +220,13 @@ def journey(orca):
         atspi.choose_menu_item("Archivo", item)
         atspi.wait_for("the key prompt 'Clave'", lambda: dialog_shown("Clave"))
         orca.hears(f"{item}'s prompt", "Clave dialog", mark)
+        # As a person waits to hear the field before typing, and to have typed before moving back.
+        field = atspi.wait_for(f"{item}: the key prompt's field", key_field)
+        atspi.wait_for(f"{item}: the key prompt's field to have the focus",
+                       lambda: atspi.states(field).contains(pyatspi.STATE_FOCUSED))
         type_text("362514")
+        atspi.wait_for(f"{item}: the key typed into the field",
+                       lambda: field.queryText().characterCount == 6)
         mark = orca.mark()
         keys("Left")
         orca.hears(f"{item}: the key read back", "4", mark)

@@ -45,6 +45,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"TooLarge", TextRefusal::TooLarge,
                     QStringLiteral("No se ha pegado nada: el texto ocupa más de 32 MiB, el máximo "
                                    "que se puede pegar.")},
+        RefusalCase{"Undone", TextRefusal::Undone,
+                    QStringLiteral("No se ha pegado nada: mientras llegaba el texto, se deshizo o "
+                                   "se rehízo un cambio en el área.")},
+        RefusalCase{"NothingDragged", TextRefusal::NothingDragged,
+                    QStringLiteral("No se ha pegado nada: el programa del que se arrastró el "
+                                   "texto no lo ofrecía al soltarlo.")},
         RefusalCase{"Broken", TextRefusal::Broken,
                     QStringLiteral("No se ha pegado nada: el programa que ofrece el texto no lo "
                                    "entregó entero o no lo entregó como texto.")}),

@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,6 +24,23 @@ std::optional<X11Selection> otherProgramsSelection(bool primary) {
     const QClipboard::Mode mode = primary ? QClipboard::Selection : QClipboard::Clipboard;
     const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode);
     return data ? otherProgramsX11Selection(*data) : std::nullopt;
+}
+
+// Puts text into the field as typed text goes in. A field that shows what is typed only while it
+// is edited (PasswordEchoOnEdit, the key prompt's) would mask a text inserted with insert() at
+// once, as Qt's own paste does. Given as an input method's committed text, the text shows as a
+// typed key does: the field starts afresh where it hid what it held, as typing does, and then
+// shows what it holds until it loses the focus. That QLineEdit enters that state on an input
+// method's text as on a key's is not spelt out in its documentation; key_field_paste_test and
+// dialogs_tests fail if a release stops doing so.
+void insertAsTyped(QLineEdit &field, const QString &text) {
+    if (field.echoMode() != QLineEdit::PasswordEchoOnEdit) {
+        field.insert(text);
+        return;
+    }
+    QInputMethodEvent entered;
+    entered.setCommitString(text);
+    QCoreApplication::sendEvent(&field, &entered);
 }
 
 // The stock field's caption, in Qt's own translation.
@@ -42,18 +60,41 @@ BoundedLinePaste::BoundedLinePaste(QLineEdit *field, qsizetype sizeLimit, Refuse
 
 BoundedLinePaste::~BoundedLinePaste() = default;
 
+// The field is looked at only for the events taken over: others come also while it is being
+// destroyed (its focus going).
 bool BoundedLinePaste::eventFilter(QObject *watched, QEvent *event) {
-    if (watched != field_ || QGuiApplication::platformName() != QLatin1String("xcb")) {
+    if (watched != field_) {
         return false;
     }
+    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
     switch (event->type()) {
     case QEvent::KeyPress:
-        return static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste) &&
-               pasteFromOtherProgram(false);
-    case QEvent::MouseButtonRelease:
-        return static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton &&
-               pasteFromOtherProgram(true);
+        // The paste keys on every platform: what this program holds, and off X11 what Qt reads,
+        // goes in as typed text does too.
+        if (!static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste) ||
+            field_->isReadOnly()) {
+            return false;
+        }
+        if (!pasteFromOtherProgram(false)) {
+            pasteAsQtReadsIt(false);
+        }
+        return true;
+    case QEvent::MouseButtonRelease: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (!x11 || mouse->button() != Qt::MiddleButton || field_->isReadOnly()) {
+            return false;
+        }
+        if (!pasteFromOtherProgram(true)) {
+            // As Qt's own middle click: at the place clicked.
+            field_->setCursorPosition(field_->cursorPositionAt(mouse->position().toPoint()));
+            pasteAsQtReadsIt(true);
+        }
+        return true;
+    }
     case QEvent::ContextMenu:
+        if (!x11) {
+            return false;
+        }
         showContextMenu(static_cast<QContextMenuEvent *>(event)->globalPos());
         return true;
     default:
@@ -73,6 +114,14 @@ bool BoundedLinePaste::pasteFromOtherProgram(bool primary) {
     return true;
 }
 
+void BoundedLinePaste::pasteAsQtReadsIt(bool primary) {
+    const QString text =
+        QGuiApplication::clipboard()->text(primary ? QClipboard::Selection : QClipboard::Clipboard);
+    if (!text.isEmpty()) {
+        insertAsTyped(*field_, text);
+    }
+}
+
 void BoundedLinePaste::arrived(const OfferedText &offered) {
     if (offered.refusal) {
         refused_(*offered.refusal == TextRefusal::TooLarge ? TextRefusal::TooLongForField
@@ -80,7 +129,7 @@ void BoundedLinePaste::arrived(const OfferedText &offered) {
     } else if (!field_->isEnabled() || field_->isReadOnly() || !field_->isVisible()) {
         refused_(TextRefusal::Superseded);
     } else if (!offered.text.isEmpty()) {
-        field_->insert(offered.text);
+        insertAsTyped(*field_, offered.text);
     }
 }
 
@@ -95,7 +144,7 @@ void BoundedLinePaste::showContextMenu(QPoint globalPosition) {
     menu->addSeparator();
     QAction *paste = menu->addAction(qtCaption("&Paste"), this, [this] {
         if (!pasteFromOtherProgram(false)) {
-            field_->paste();
+            pasteAsQtReadsIt(false);
         }
     });
     paste->setEnabled(editable);

@@ -60,8 +60,8 @@ void PendingTexts::start(X11Selection selection, std::uint32_t time, QTextCursor
                   [this, pending](const OfferedText &offered) { settle(*pending, offered); });
 }
 
-void PendingTexts::abandonAll() {
-    reads_->endAll({QString(), TextRefusal::Superseded});
+void PendingTexts::abandonAll(TextRefusal reason) {
+    reads_->endAll({QString(), reason});
 }
 
 bool PendingTexts::isEmpty() const {

@@ -35,10 +35,19 @@ public:
         , leave_(internAtom(connection, "XdndLeave"))
         , finished_(internAtom(connection, "XdndFinished"))
         , copy_(internAtom(connection, "XdndActionCopy"))
-        , move_(internAtom(connection, "XdndActionMove")) {
+        , move_(internAtom(connection, "XdndActionMove"))
+        , selection_(internAtom(connection, "XdndSelection"))
+        , delete_(internAtom(connection, "DELETE"))
+        , deleteProperty_(internAtom(connection, "ULBERA_DROP_DELETE")) {
         const xcb_setup_t *setup = xcb_get_setup(connection);
         idBase_ = setup->resource_id_base;
         idMask_ = setup->resource_id_mask;
+        // A window of its own for the answers to its DELETE requests, which the toolkit's
+        // windows would be handed otherwise.
+        requestor_ = xcb_generate_id(connection);
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, requestor_,
+                          xcb_setup_roots_iterator(setup).data->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
     }
 
     void add(QWidget *widget, X11DropTaker taker) {
@@ -117,7 +126,22 @@ private:
         const xcb_atom_t action = last_.action == move_ ? move_ : copy_;
         xcb_connection_t *connection = connection_;
         const xcb_atom_t finished = finished_;
-        const bool taken = (*taker)(global, drop.data.data32[2], [=](bool textTaken) {
+        const std::uint32_t time = drop.data.data32[2];
+        const xcb_window_t requestor = requestor_;
+        const xcb_atom_t selection = selection_;
+        const xcb_atom_t deleteTarget = delete_;
+        const xcb_atom_t deleteProperty = deleteProperty_;
+        const bool taken = (*taker)(global, time, [=](bool textTaken) {
+            if (textTaken && action == move_) {
+                // A Move's text is in: the source is asked to delete it (the ICCCM's DELETE
+                // target, as XDND targets ask). A GTK source deletes only when asked so; a Qt
+                // source refuses the request and deletes on the answer that follows. The source
+                // handles the request before the answer, which comes after it on this connection;
+                // its reply, to a window of this program's own, is not waited for.
+                xcb_delete_property(connection, requestor, deleteProperty);
+                xcb_convert_selection(connection, requestor, selection, deleteTarget,
+                                      deleteProperty, time);
+            }
             xcb_client_message_event_t answer{};
             answer.response_type = XCB_CLIENT_MESSAGE;
             answer.format = 32;
@@ -155,6 +179,10 @@ private:
     xcb_atom_t finished_;
     xcb_atom_t copy_;
     xcb_atom_t move_;
+    xcb_atom_t selection_;
+    xcb_atom_t delete_;
+    xcb_atom_t deleteProperty_;
+    xcb_window_t requestor_ = XCB_WINDOW_NONE;
     std::uint32_t idBase_ = 0;
     std::uint32_t idMask_ = 0;
     Position last_;

@@ -24,7 +24,7 @@ std::optional<X11Selection> otherProgramsX11Selection(const QMimeData &source) {
     return std::nullopt;
 }
 
-OfferedText offeredTextOf(const X11Text &read) {
+OfferedText offeredTextOf(const X11Text &read, X11Selection selection) {
     switch (read.status) {
     case X11ReadStatus::Read:
         if (read.bytes.isEmpty()) {
@@ -40,6 +40,10 @@ OfferedText offeredTextOf(const X11Text &read) {
     case X11ReadStatus::OwnerGone:
         return {QString(), TextRefusal::Interrupted};
     case X11ReadStatus::NoOwner:
+        if (selection == X11Selection::Drop) {
+            return {QString(), TextRefusal::NothingDragged};
+        }
+        return {};
     case X11ReadStatus::Cancelled:
         return {};
     case X11ReadStatus::TimedOut:

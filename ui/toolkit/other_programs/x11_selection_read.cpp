@@ -54,7 +54,7 @@ X11SelectionRead::X11SelectionRead(X11Selection selection, std::uint32_t time, Q
                                alive = alive_, done, unreadable]() mutable {
             OfferedText offered;
             try {
-                offered = offeredTextOf(readX11Selection(request, cancel));
+                offered = offeredTextOf(readX11Selection(request, cancel), request.selection);
             } catch (...) {
                 // Out of memory for the text, most likely: nothing is kept of it.
                 offered = unreadable;

@@ -113,11 +113,19 @@ void ExactTextEdit::setHistoryLimits(DocumentHistory::Limits limits) {
     documents_->setHistoryLimits(limits);
 }
 
+// A text on its way lands nowhere once an edit is undone or redone: its place moves with the
+// text that undo and redo put back or take away, which may be the very text it was asked after.
 void ExactTextEdit::undo() {
+    if (documents_->isUndoAvailable()) {
+        pending_->abandonAll(TextRefusal::Undone);
+    }
     documents_->undo();
 }
 
 void ExactTextEdit::redo() {
+    if (documents_->isRedoAvailable()) {
+        pending_->abandonAll(TextRefusal::Undone);
+    }
     documents_->redo();
 }
 

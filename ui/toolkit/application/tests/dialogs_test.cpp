@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QInputDialog>
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
@@ -66,6 +67,20 @@ TEST(KeyPrompt, TakesWhatTheInputMethodTypes) {
         QCoreApplication::sendEvent(&field, &committed);
     });
     EXPECT_EQ(answer, QStringLiteral("362514"));
+}
+
+// A key this program holds on its clipboard (copied from the text area) shows, pasted, as a typed
+// one does, not masked at once as Qt's own paste would.
+TEST(KeyPrompt, ShowsAKeyPastedFromThisProgramAsATypedOne) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("362514"));
+    QString shown;
+    const QString answer = askWhile([&](QLineEdit &field) {
+        QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+        shown = field.displayText();
+    });
+    QGuiApplication::clipboard()->clear();
+    EXPECT_EQ(answer, QStringLiteral("362514"));
+    EXPECT_EQ(shown, QStringLiteral("362514"));
 }
 
 // A screen reader reads the field's text as the field shows it: the key while it is typed, as a

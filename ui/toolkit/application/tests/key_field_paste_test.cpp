@@ -2,11 +2,12 @@
 // The key prompt's field takes at most 256 bytes from another program, as the README says, to the
 // byte: a text of 256 bytes is pasted whole, one of 257 is refused as too long for the field. The
 // other program is xclip, on the X clipboard; key_field_paste_test.sh runs this in a real X server,
-// where the field reads another program's text itself.
+// where the field reads another program's text itself. A pasted key shows as a typed one does.
 #include "application/dialogs.h"
 #include "prompt_script.h"
 
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
@@ -98,6 +99,65 @@ TEST_P(KeyFieldPaste, TakesAKeysSizeToTheByte) {
         EXPECT_EQ(refused, TextRefusal::TooLongForField);
     }
 }
+
+struct ShownCase {
+    const char *name;
+    // Typed into the field first, and then hidden (the field loses the focus) or not.
+    const char *typed;
+    bool hidden;
+    QByteArray pasted;
+    QString text;
+    // What the field shows: every character as it is, but a control character as a space.
+    QString shown;
+};
+void PrintTo(const ShownCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class PastedKey : public testing::TestWithParam<ShownCase> {};
+
+// The field shows a key pasted into it as it shows a typed one, not the mask: a newline copied with
+// the key can be seen before the prompt says the key is too long. Pasted where the field hid what
+// it held, it starts afresh, as typing does.
+TEST_P(PastedKey, ShowsAsATypedOneDoes) {
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    const ShownCase &row = GetParam();
+    const OtherProgramsClipboard clipboard(row.pasted);
+    ASSERT_TRUE(clipboard.offered()) << "xclip did not take the clipboard";
+    QtDialogs dialogs([](TextRefusal) { return QStringLiteral("refused"); });
+    QString text;
+    QString shown;
+    askWhile(dialogs, [&](QLineEdit &field) {
+        field.setFocus();
+        QTest::keyClicks(&field, QString::fromLatin1(row.typed));
+        if (row.hidden) {
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(&field, &out);
+            ASSERT_NE(field.displayText(), field.text()) << "the field did not hide the key";
+            QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(&field, &in);
+        }
+        QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return field.text() == row.text; }, 10000))
+            << "the field holds '" << field.text().toStdString() << "'";
+        text = field.text();
+        shown = field.displayText();
+    });
+    EXPECT_EQ(text, row.text);
+    EXPECT_EQ(shown, row.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, PastedKey,
+    testing::Values(ShownCase{"IntoAnEmptyField", "", false, "362514", QStringLiteral("362514"),
+                              QStringLiteral("362514")},
+                    ShownCase{"AfterTypedDigits", "36", false, "2514", QStringLiteral("362514"),
+                              QStringLiteral("362514")},
+                    ShownCase{"WhereTheFieldHidTheKey", "12", true, "362514",
+                              QStringLiteral("362514"), QStringLiteral("362514")},
+                    ShownCase{"WithTheNewlineCopiedAlong", "", false, "362514\n",
+                              QStringLiteral("362514\n"), QStringLiteral("362514 ")}),
+    [](const testing::TestParamInfo<ShownCase> &row) { return std::string(row.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Sizes, KeyFieldPaste,
                          testing::Values(SizeCase{"TwoHundredFiftySixBytes", 256, true},

@@ -7,11 +7,12 @@
 // field's paste keys, its middle click (the primary selection) and its context menu: another
 // program's text is read without waiting (x11_selection_read.h) within sizeLimit bytes and goes in
 // at the cursor, in place of the selection, when it arrives if the field still takes input;
-// otherwise refused() says why. One read at a time (selection_reads.h); a paste meanwhile is
-// refused (TooMany). The
-// menu has the stock items but Copy and Cut (the field echoes no plain text), with Qt's captions,
-// and its Pegar is always offered and asks nobody. Where this program holds the clipboard, and off
-// X11, the field pastes as Qt does.
+// otherwise refused() says why. It goes in as typed text does: a field that shows its text only
+// while edited (PasswordEchoOnEdit) shows it, as it shows a typed key. One read at a time
+// (selection_reads.h); a paste meanwhile is refused (TooMany). The menu has the stock items but
+// Copy and Cut (the field echoes no plain text), with Qt's captions, and its Pegar is always
+// offered and asks nobody. Where this program holds the clipboard, and off X11 (the paste keys
+// alone), the field pastes the text Qt's clipboard gives, as Qt does, but as typed text goes in.
 #pragma once
 
 #include "other_programs/text_refusal.h"
@@ -41,6 +42,8 @@ private:
     // Reads the clipboard (or the primary selection) if another program holds it; false when the
     // field should paste it as Qt does.
     bool pasteFromOtherProgram(bool primary);
+    // Pastes the text Qt's clipboard gives, as Qt's own paste does, but as typed text goes in.
+    void pasteAsQtReadsIt(bool primary);
     void arrived(const OfferedText &offered);
     void showContextMenu(QPoint globalPosition);
 

@@ -10,9 +10,11 @@
 
 class QMimeData;
 
-// Its text for this program, exactly, and the same as UTF-8 under text/plain;charset=utf-8 (and,
-// by the toolkit, as UTF8_STRING) for other programs and for the toolkit's drags. The caller owns
-// it.
+// Its text for this program, exactly, and the same as UTF-8 under text/plain and
+// text/plain;charset=utf-8 (and, by the toolkit, as UTF8_STRING) for other programs and for the
+// toolkit's drags. Under X11 it has text/plain alone, which Qt offers as UTF8_STRING: a GTK program
+// reads text/plain;charset=utf-8 whenever an owner gives it, with its line breaks turned into LF.
+// The caller owns it.
 QMimeData *exactTextMimeData(const QString &text);
 
 // The text of the program's own mime data, as it was given; null for any other source.

@@ -9,7 +9,8 @@
 //
 // At most kMaxPendingTexts are on their way at once (selection_reads.h); one more is refused at
 // once (TooMany).
-// abandonAll() gives up every one at once, each as if it had arrived refused with Superseded;
+// abandonAll() gives up every one at once, each as if it had arrived refused with the reason given
+// (Superseded unless another);
 // deleting the object cancels every read without landing anything and answers each drop's
 // source that nothing was taken.
 #pragma once
@@ -42,7 +43,7 @@ public:
     // drop's source is answered through answer.
     void start(X11Selection selection, std::uint32_t time, QTextCursor place,
                X11DropAnswer answer = {});
-    void abandonAll();
+    void abandonAll(TextRefusal reason = TextRefusal::Superseded);
     bool isEmpty() const;
 
 private:

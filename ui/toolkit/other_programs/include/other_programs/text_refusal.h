@@ -14,6 +14,11 @@ enum class TextRefusal {
     // The area's whole text was replaced (a command, the help view, undo or redo past a command)
     // or stopped taking input while the text was on its way: the place it was for is gone.
     Superseded,
+    // An edit was undone or redone in the area while the text was on its way: the place it was
+    // asked for cannot be told apart from the places the undo or redo moved text to.
+    Undone,
+    // The source of a drop held no text for it (it owned no XdndSelection when the drop came).
+    NothingDragged,
     TooMany,         // as many texts as are read at once were on their way already
     TooLongForField, // the text is longer than the field it is pasted into can hold (a key)
 };

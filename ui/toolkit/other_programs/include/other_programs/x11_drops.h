@@ -9,7 +9,9 @@
 // another program onto a widget that takes them (takeX11DropsOn) does not reach Qt as a drop: Qt is
 // told the drag left (the widget gets its drag-leave and Qt's drag state is reset), the widget is
 // handed the drop, and it answers the source itself, once, when it knows whether it took the text.
-// A drop onto any other widget, and a drag within this program, reach Qt as before.
+// A drop onto any other widget, and a drag within this program, reach Qt as before. A Move whose
+// text was taken asks its source, before the answer, to delete the text (the DELETE target of the
+// ICCCM, which XDND targets ask for): a GTK source deletes only then, a Qt source on the answer.
 #pragma once
 
 #include <QPoint>

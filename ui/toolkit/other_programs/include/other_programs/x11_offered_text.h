@@ -20,10 +20,11 @@ class QMimeData;
 std::optional<X11Selection> otherProgramsX11Selection(const QMimeData &source);
 
 // What a read of another X program's selection brings: its text, decoded by decodeUtf8Exactly
-// (exact_utf8.h) or from Latin-1; nothing when nobody owns the selection or the read was
-// cancelled; and a refusal when the owner did not deliver the whole text within the time limit,
-// when it is larger than the size limit or would cost more to hold (paste_cost.h, counted on the
-// bytes before they are decoded, then withinCost), when it is empty, when the owner went away
-// before the end, or when the owner answered wrongly, offered no text form that is read or could
-// not be reached.
-OfferedText offeredTextOf(const X11Text &read);
+// (exact_utf8.h) or from Latin-1; nothing when nobody owns the clipboard or the primary selection
+// (nothing was copied), or the read was cancelled; a refusal (NothingDragged) when nobody owns a
+// drop's selection, which its source should hold; and a refusal when the owner did not deliver the
+// whole text within the time limit, when it is larger than the size limit or would cost more to
+// hold (paste_cost.h, counted on the bytes before they are decoded, then withinCost), when it is
+// empty, when the owner went away before the end, or when the owner answered wrongly, offered no
+// text form that is read or could not be reached.
+OfferedText offeredTextOf(const X11Text &read, X11Selection selection);

@@ -9,7 +9,8 @@
 //   surrogate too, counts as one. Undo and redo restore the text as exactly.
 // - Enter and Shift+Enter (keypad too) type CR LF. Typing, paste and drop insert exactly what they
 //   carry in place of the selection, each as one undo step; copy, cut and drag offer exactly the
-//   selection as text/plain and text/plain;charset=utf-8. Other programs get a lone surrogate as
+//   selection as text/plain and text/plain;charset=utf-8 (under X11 text/plain alone,
+//   exact_text_mime_data.h). Other programs get a lone surrogate as
 //   '?', this one gets it unchanged. A break that comes in past this class (setPlainText, an
 //   input method) reads as CR LF.
 // - Ctrl+Z undoes; Ctrl+Y, Ctrl+Shift+Z and the platform's redo keys redo. These keys and the
