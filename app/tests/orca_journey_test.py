@@ -188,12 +188,15 @@ def keys(*names):
 
 
 def held(chord, meanwhile):
-    """Presses the keys of the chord in turn, does meanwhile, and then lets them go."""
-    subprocess.run(["xdotool", "keydown", "--delay", "60", *chord], check=True)
+    """Holds the chord's modifiers down, taps its last key, does meanwhile, and then lets the
+    modifiers go (the last key held would repeat)."""
+    *modifiers, key = chord
+    subprocess.run(["xdotool", "keydown", "--delay", "60", *modifiers], check=True)
     try:
+        keys(key)
         meanwhile()
     finally:
-        subprocess.run(["xdotool", "keyup", "--delay", "60", *reversed(chord)], check=True)
+        subprocess.run(["xdotool", "keyup", "--delay", "60", *reversed(modifiers)], check=True)
 
 
 def type_text(text):
@@ -249,6 +252,20 @@ def journey(orca):
         held(chord, lambda: [orca.hears(what, phrase, mark) for phrase in heard])
         orca.quiet()
         orca.never_cuts_short(what, heard[-1], mark)
+
+    # The context menu's redo: the menu closes, and the focus comes back to the area with its
+    # new text.
+    orca.quiet()
+    mark = orca.mark()
+    held(["ctrl", "z"], lambda: orca.hears("Ctrl+Z before Rehacer", "esui d  aoBn", mark))
+    orca.quiet()
+    mark = orca.mark()
+    extents = atspi.text_object("Mensaje").queryComponent().getExtents(0)
+    atspi.choose_context_menu_item("Rehacer", str(extents.x + extents.width // 2),
+                                   str(extents.y + extents.height // 2))
+    orca.hears("the context menu's Rehacer", "Buenos dia  ", mark)
+    orca.quiet()
+    orca.never_cuts_short("the context menu's Rehacer", "Buenos dia  ", mark)
 
     orca.quiet()
     mark = orca.mark()
