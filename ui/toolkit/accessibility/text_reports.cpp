@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text_reports.h"
 
+#include "changed_part.h"
+
 #include <QAccessible>
 #include <QPlainTextEdit>
 #include <QTextDocument>
@@ -8,41 +10,6 @@
 
 #include <algorithm>
 #include <utility>
-
-namespace {
-
-struct Change {
-    // The characters the two texts share at their start.
-    qsizetype kept;
-    QString removed;
-    QString inserted;
-};
-
-// The part of a replacement that changes the text: the two texts without the characters they
-// share at their start and at their end. Characters are UTF-16 units: a shared unit at a border
-// is left in the change where it is half of a pair whose other half differs.
-Change changedPart(const QString &removed, const QString &inserted) {
-    const qsizetype shortest = std::min(removed.size(), inserted.size());
-    qsizetype head = 0;
-    while (head < shortest && removed[head] == inserted[head]) {
-        ++head;
-    }
-    if (head > 0 && removed[head - 1].isHighSurrogate()) {
-        --head;
-    }
-    qsizetype tail = 0;
-    while (tail < shortest - head &&
-           removed[removed.size() - 1 - tail] == inserted[inserted.size() - 1 - tail]) {
-        ++tail;
-    }
-    if (tail > 0 && removed[removed.size() - tail].isLowSurrogate()) {
-        --tail;
-    }
-    return {head, removed.mid(head, removed.size() - head - tail),
-            inserted.mid(head, inserted.size() - head - tail)};
-}
-
-} // namespace
 
 TextReports::TextReports(QObject *parent, ReportStage next)
     : QObject(parent)
