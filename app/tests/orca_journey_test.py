@@ -227,6 +227,9 @@ def journey(orca):
         atspi.wait_for("the key prompt 'Clave'", lambda: dialog_shown("Clave"))
         orca.hears(f"{item}'s prompt", "Clave dialog", mark)
         type_text("362514")
+        # Orca, running behind, reads the cursor where it is as it takes up the last digit: had
+        # Left come first, Orca would take the cursor's move for one it already knew.
+        orca.quiet()
         mark = orca.mark()
         keys("Left")
         orca.hears(f"{item}: the key read back", "4", mark)
