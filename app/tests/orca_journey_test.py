@@ -151,6 +151,18 @@ class Orca:
                 raise atspi.Failure(f"{what}: Orca said {said!r}, {whole!r} cut short")
         print(f"ok: {what}: Orca never says it cut short")
 
+    def says_once_after(self, what, phrase, before, since):
+        """Fails unless Orca has said the phrase once since the mark, and the phrase before
+        it first."""
+        wanted, first = phrase.strip().rstrip("."), before.strip().rstrip(".")
+        said = [part.strip().rstrip(".") for part in self.said[since:]]
+        times = said.count(wanted)
+        if times != 1:
+            raise atspi.Failure(f"{what}: Orca said {phrase!r} {times} times: {said}")
+        if first not in said[:said.index(wanted)]:
+            raise atspi.Failure(f"{what}: Orca said {phrase!r} before {before!r}: {said}")
+        print(f"ok: {what}: Orca says {phrase!r} once, after {before!r}")
+
     def quiet(self, seconds=1.0, longest=HEARD_WITHIN):
         """Waits until Orca has said nothing for the given time (longest at most): it takes the
         keys in turn with the events it reads, and a key pressed while it still speaks of the
@@ -182,6 +194,18 @@ class Orca:
 
 def keys(*names):
     subprocess.run(["xdotool", "key", "--delay", "60", *names], check=True)
+
+
+def held(chord, meanwhile):
+    """Holds the chord's modifiers down, taps its last key, does meanwhile, and then lets the
+    modifiers go (the last key held would repeat)."""
+    *modifiers, key = chord
+    subprocess.run(["xdotool", "keydown", "--delay", "60", *modifiers], check=True)
+    try:
+        keys(key)
+        meanwhile()
+    finally:
+        subprocess.run(["xdotool", "keyup", "--delay", "60", *reversed(modifiers)], check=True)
 
 
 def type_text(text):
@@ -227,6 +251,9 @@ def journey(orca):
         type_text("362514")
         atspi.wait_for(f"{item}: the key typed into the field",
                        lambda: field.queryText().characterCount == 6)
+        # Orca, running behind, reads the cursor where it is as it takes up the last digit: had
+        # Left come first, Orca would take the cursor's move for one it already knew.
+        orca.quiet()
         mark = orca.mark()
         keys("Left")
         orca.hears(f"{item}: the key read back", "4", mark)
@@ -237,6 +264,35 @@ def journey(orca):
         orca.hears(f"{item}: the whole new text", result, mark)
         orca.quiet()
         orca.never_cuts_short(f"{item}: the new text", result, mark)
+        orca.says_once_after(f"{item}: the new text", result, "Mensaje text", mark)
+
+    # Undo and redo across Decodificar, each chord held until Orca has spoken, as a person holds
+    # the keys for a moment: Orca judges a change by the keys down when it takes the change up.
+    for what, chord, heard in (
+            ("Ctrl+Z of Decodificar", ["ctrl", "z"], ["undo", "esui d  aoBn"]),
+            ("Ctrl+Y of Decodificar", ["ctrl", "y"], ["Buenos dia  "]),
+            ("Ctrl+Z again", ["ctrl", "z"], ["undo", "esui d  aoBn"]),
+            ("Ctrl+Shift+Z of Decodificar", ["ctrl", "shift", "z"], ["redo", "Buenos dia  "]),
+    ):
+        orca.quiet()
+        mark = orca.mark()
+        held(chord, lambda: [orca.hears(what, phrase, mark) for phrase in heard])
+        orca.quiet()
+        orca.never_cuts_short(what, heard[-1], mark)
+
+    # The context menu's redo: the menu closes, and the focus comes back to the area with its
+    # new text.
+    orca.quiet()
+    mark = orca.mark()
+    held(["ctrl", "z"], lambda: orca.hears("Ctrl+Z before Rehacer", "esui d  aoBn", mark))
+    orca.quiet()
+    mark = orca.mark()
+    extents = atspi.text_object("Mensaje").queryComponent().getExtents(0)
+    atspi.choose_context_menu_item("Rehacer", str(extents.x + extents.width // 2),
+                                   str(extents.y + extents.height // 2))
+    orca.hears("the context menu's Rehacer", "Buenos dia  ", mark)
+    orca.quiet()
+    orca.never_cuts_short("the context menu's Rehacer", "Buenos dia  ", mark)
 
     orca.quiet()
     mark = orca.mark()

@@ -117,9 +117,10 @@ class Journey:
         atspi.pump(0.3)
         self.listener.take()
 
-    def step(self, what, act, expected_text=None, focus=None, whole=False):
+    def step(self, what, act, expected_text=None, focus=None, whole=False, told=None):
         """Does a step; checks what the text events rebuild, and where the focus went; with
-        whole, that the last insertion is the area's whole text."""
+        whole, that the last insertion is the area's whole text; with told, that the text
+        events are exactly these changes, each (kind, offset, text)."""
         known = text_of(self.area)
         # Where a menu's key had to be pressed again, the focus is judged from the moment the
         # menu opened: what the presses that opened nothing did to it is the test's, not the
@@ -156,6 +157,13 @@ class Journey:
                          f"{now!r}")
                 else:
                     print(f"ok: {what}: the last insertion is the whole text")
+        if "text" in self.checks and told is not None:
+            changes = [(kind, offset, plain(str(data))) for kind, _, name, offset, _, data, *_
+                       in events if kind.startswith("object:text-changed") and name == "Mensaje"]
+            if changes != told:
+                fail(f"{what}: the text events tell {changes}, not the change made {told}")
+            else:
+                print(f"ok: {what}: the text events tell the change made, {told}")
         if "focus" in self.checks and focus is not None:
             went = focus_names(events[judged_from[-1]:])
             if went != focus:
@@ -355,7 +363,10 @@ def main(checks):
                  focus=["Logotipo de Ulbera (image)"])
     journey.step("Ocultar Ayuda by mouse", mouse_menu("Ayuda", "Ocultar Ayuda"), "",
                  focus=mensaje)
-    journey.step("a letter with a dead key", dead_key_letter, "á")
+    journey.step("typing before a dead key", lambda: type_text("Hola "), "Hola ")
+    # Qt reports the composed letter as its paragraph removed and inserted again.
+    journey.step("a letter with a dead key", dead_key_letter, "Hola á",
+                 told=[("object:text-changed:insert", 5, "á")])
     journey.nothing_hidden("at the end")
     journey.listener.close()
     if failures:

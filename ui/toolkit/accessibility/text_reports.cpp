@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text_reports.h"
 
+#include "changed_part.h"
+
 #include <QAccessible>
 #include <QPlainTextEdit>
 #include <QTextDocument>
@@ -36,7 +38,7 @@ void TextReports::hold(QPlainTextEdit &area) {
     }
     if (!found->held) {
         found->held = true;
-        QTimer::singleShot(0, this, [this, key = &area] { release(key); });
+        QTimer::singleShot(0, this, [this, key = &area] { release(key, Caret::Told); });
     }
 }
 
@@ -57,6 +59,13 @@ bool hasText(QAccessibleEvent *event) {
 
 void TextReports::report(QAccessibleEvent *event) {
     const QAccessible::Event type = event->type();
+    if (type == QAccessible::Focus && event->child() < 0) {
+        // The focus comes to an area whose new text waits: the text is told first, while the
+        // focus is elsewhere, and the focus then reads it once, where it lands.
+        release(event->object(), Caret::WithTheFocus);
+        next_(event);
+        return;
+    }
     const bool textChanged = type == QAccessible::TextInserted ||
                              type == QAccessible::TextRemoved || type == QAccessible::TextUpdated;
     if (!textChanged && type != QAccessible::TextCaretMoved) {
@@ -109,10 +118,14 @@ void TextReports::report(QAccessibleEvent *event) {
         return;
     }
     known.replace(position, removedLength, inserted);
-    tell(*found->area, int(position), removed, inserted);
+    // Qt re-reports a paragraph an input method touched (a letter composed with a dead key) as
+    // the whole paragraph removed and inserted again: what is told is the change itself, the
+    // characters that differ, as a screen reader echoes a letter typed.
+    const auto [kept, changedRemoved, changedInserted] = changedPart(removed, inserted);
+    tell(*found->area, int(position + kept), changedRemoved, changedInserted);
 }
 
-void TextReports::release(QObject *key) {
+void TextReports::release(QObject *key, Caret caret) {
     const auto found = areas_.find(key);
     if (found == areas_.end() || !found->held) {
         return;
@@ -126,8 +139,10 @@ void TextReports::release(QObject *key) {
     if (!known.isEmpty() || !shown.isEmpty()) {
         tell(*found->area, 0, known, shown);
     }
-    QAccessibleTextCursorEvent caret(found->area.data(), found->area->textCursor().position());
-    next_(&caret);
+    if (caret == Caret::Told) {
+        QAccessibleTextCursorEvent moved(found->area.data(), found->area->textCursor().position());
+        next_(&moved);
+    }
 }
 
 void TextReports::tell(QPlainTextEdit &area, int position, const QString &removed,

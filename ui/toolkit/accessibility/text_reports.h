@@ -56,7 +56,11 @@ private:
         bool held = false;
     };
 
-    void release(QObject *key);
+    // Where the cursor is after the new text: told, or left to the focus report that follows,
+    // which tells it itself (a screen reader takes a caret moving in a control for the focus
+    // arriving there, and would then let the focus's own report pass unspoken).
+    enum class Caret { Told, WithTheFocus };
+    void release(QObject *key, Caret caret);
     // Qt's form of each: a pure insertion or removal, or both at one place.
     void tell(QPlainTextEdit &area, int position, const QString &removed, const QString &inserted);
 

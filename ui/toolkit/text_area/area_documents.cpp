@@ -264,14 +264,16 @@ void AreaDocuments::showDocument(QTextDocument *shown, const QTextCursor &cursor
         disconnect(leaving, &QTextDocument::contentsChange, this,
                    &AreaDocuments::ownDocumentEdited);
     }
+    // Held before the swap: setDocument reports the cursor at the new document's start, which a
+    // screen reader takes for the focus arriving, before the area is named.
+    if (leaving != nullptr && shown != nullptr && !quietSwap_) {
+        announceShownTextReplaced(view_);
+    }
     view_.setDocument(shown);
     if (shown == nullptr) {
         return;
     }
     hooks_.shownReplaced();
-    if (leaving != nullptr && !quietSwap_) {
-        announceShownTextReplaced(view_);
-    }
     if (shown == own_.get()) {
         watchOwnDocument();
     }
