@@ -217,6 +217,13 @@ def dialog_shown(title):
                           capture_output=True).returncode == 0
 
 
+def orca_release():
+    """Orca's major version, as "orca --version" gives it."""
+    found = re.search(r"(\d+)\.", subprocess.run(["orca", "--version"], capture_output=True,
+                                                   text=True).stdout)
+    return int(found.group(1)) if found else 0
+
+
 def key_field():
     """The key prompt's editable text, once it shows, or None."""
     prompt = atspi.dialog("Clave")
@@ -268,23 +275,33 @@ def journey(orca):
 
     # Undo and redo across Decodificar, each chord held until Orca has spoken, as a person holds
     # the keys for a moment: Orca judges a change by the keys down when it takes the change up.
-    for what, chord, heard in (
-            ("Ctrl+Z of Decodificar", ["ctrl", "z"], ["undo", "esui d  aoBn"]),
-            ("Ctrl+Y of Decodificar", ["ctrl", "y"], ["Buenos dia  "]),
-            ("Ctrl+Z again", ["ctrl", "z"], ["undo", "esui d  aoBn"]),
-            ("Ctrl+Shift+Z of Decodificar", ["ctrl", "shift", "z"], ["redo", "Buenos dia  "]),
+    # From Orca 48 on, an undo or a redo by its keys (Ctrl+Y among them) is spoken as "undo" or
+    # "redo" alone, by Orca's own rule, which speaks no text they insert: there the text that came
+    # back is read from the bus instead, as Orca reads it on moving over it.
+    says_text = orca_release() < 48
+    undo_heard = ["undo", "esui d  aoBn"] if says_text else ["undo"]
+    for what, chord, heard, text in (
+            ("Ctrl+Z of Decodificar", ["ctrl", "z"], undo_heard, "esui d  aoBn"),
+            ("Ctrl+Y of Decodificar", ["ctrl", "y"],
+             ["Buenos dia  "] if says_text else ["redo"], "Buenos dia  "),
+            ("Ctrl+Z again", ["ctrl", "z"], undo_heard, "esui d  aoBn"),
+            ("Ctrl+Shift+Z of Decodificar", ["ctrl", "shift", "z"],
+             ["redo", "Buenos dia  "] if says_text else ["redo"], "Buenos dia  "),
     ):
         orca.quiet()
         mark = orca.mark()
         held(chord, lambda: [orca.hears(what, phrase, mark) for phrase in heard])
         orca.quiet()
-        orca.never_cuts_short(what, heard[-1], mark)
+        print(f"heard: {what}: Orca said {orca.said[mark:]}")
+        area = atspi.text_object("Mensaje")
+        atspi.wait_for(f"{what}: the area to hold {text!r}", lambda: atspi.text_of(area) == text)
+        orca.never_cuts_short(what, text, mark)
 
     # The context menu's redo: the menu closes, and the focus comes back to the area with its
     # new text.
     orca.quiet()
     mark = orca.mark()
-    held(["ctrl", "z"], lambda: orca.hears("Ctrl+Z before Rehacer", "esui d  aoBn", mark))
+    held(["ctrl", "z"], lambda: orca.hears("Ctrl+Z before Rehacer", undo_heard[-1], mark))
     orca.quiet()
     mark = orca.mark()
     extents = atspi.text_object("Mensaje").queryComponent().getExtents(0)
