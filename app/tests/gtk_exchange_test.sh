@@ -14,9 +14,6 @@ source "$(dirname "$0")/../../support/x11/x11_session.sh"
 start_x_session
 start_program "$program"
 
-hex() { od -An -v -tx1 "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
-# Whether the process has ended; a child that has not been waited for still shows, as a zombie.
-gone() { ! ps -o stat= -p "$1" | grep -qv Z; }
 
 # The GTK view, driven through a pipe ($work/gtk.in, kept open on descriptor 7); its answers in
 # $work/gtk.out.
@@ -50,15 +47,6 @@ gtk() {
 gtk_holds() {
     gtk text text
     [ "$reply" = "$1" ]
-}
-
-# area_is FILE: the text area's whole text is the bytes of FILE, read through the primary
-# selection (End, then Ctrl+A selects it anew) so that the clipboard stays where it is.
-area_is() {
-    wait_for 30 sh -c 'xdotool windowactivate --sync "$3" key End ctrl+a &&
-                       timeout 5 xclip -o -selection primary -t UTF8_STRING >"$1" 2>/dev/null &&
-                       cmp -s "$1" "$2"' area "$work/area" "$1" "$wid" ||
-        fail "$name: the text area holds '$(hex "$work/area")', not '$(hex "$1")'"
 }
 
 # copy_out NAME BYTES: the text area holds BYTES (pasted from xclip), the program copies it out

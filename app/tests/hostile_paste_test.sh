@@ -29,8 +29,6 @@ source "$(dirname "$0")/../../support/x11/atspi_session.sh"
 readonly memory_margin_kb=$((${PASTE_MEMORY_MARGIN_MIB:-64} * 1024))
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
-hex() { od -An -v -tx1 "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
-gone() { ! ps -o stat= -p "$1" | grep -qv Z; }
 status_kb() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$app/status"; }
 
 # own SELECTION MODE ARGUMENTS...: a hostile owner takes the selection; its output in
@@ -60,17 +58,6 @@ set_area() {
         fail "$name: the text area did not take the primary selection with '$1'"
 }
 
-# area_is FILE: the text area's whole text must be the bytes of FILE. Selecting all puts it on the
-# primary selection, where it is read: the clipboard stays with whatever owner a paste on its way
-# still reads from, which taking it would end. End first, so that Ctrl+A selects anew and the
-# program takes the primary selection back even where its text was already selected. A drop may
-# still be on its way: the text is read again until it holds the bytes, or time is up.
-area_is() {
-    wait_for 30 sh -c 'xdotool windowactivate --sync "$3" key End ctrl+a &&
-                       timeout 5 xclip -o -selection primary -t UTF8_STRING >"$1" 2>/dev/null &&
-                       cmp -s "$1" "$2"' area "$work/area" "$1" "$wid" ||
-        fail "$name: the text area holds '$(hex "$work/area")', not '$(hex "$1")'"
-}
 
 # arrived FILE: a paste of the bytes of FILE has arrived in the text area. Selecting all puts the
 # area's text on the primary selection, which shows it without taking the clipboard from the

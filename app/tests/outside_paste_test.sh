@@ -15,10 +15,7 @@ start_x_session
 start_accessibility_bus
 start_program "$program"
 
-hex() { od -An -v -tx1 "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
 
-# Whether the process has ended; a child that has not been waited for still shows, as a zombie.
-gone() { ! ps -o stat= -p "$1" | grep -qv Z; }
 
 # Whether the clipboard, read as UTF-8, holds the bytes of the file; it leaves them in $work/area.
 clipboard_holds() {

@@ -26,10 +26,7 @@ main='Zarvento :: Ulbera'
     fail "the window's app id is not 'ulbera'"
 [ -z "$(program_warnings)" ] || fail "the program warned as it started"
 
-hex() { od -An -v -tx1 "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
 
-# Whether the process has ended; a child that has not been waited for still shows, as a zombie.
-gone() { ! ps -o stat= -p "$1" | grep -qv Z; }
 
 # offer FILE: wl-copy offers the bytes of the file as text/plain;charset=utf-8 until another
 # program takes the clipboard. Like any client without the keyboard focus, it takes the focus for

@@ -32,6 +32,15 @@
 #   answer_key_prompt KEY [WHAT]
 #                               once the key prompt "Clave" shows, types KEY into it and accepts
 #                               it, and returns once the prompt has closed
+#   gone PID                    whether the process has ended (a child not yet waited for still
+#                               shows, as a zombie)
+#   hex FILE                    the bytes of FILE in hexadecimal, for a failure's message
+#   area_is FILE                the text area of the window $wid holds the bytes of FILE, read
+#                               through the primary selection (End, then Ctrl+A selects it anew,
+#                               so that the program takes the primary selection back even where its
+#                               text was already selected), never the clipboard, which an owner a
+#                               paste still reads from would lose; read again until it holds them,
+#                               as a drop may still be on its way, or fails naming $name
 begin_work() {
     work=$(mktemp -d)
     export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
@@ -145,4 +154,15 @@ answer_key_prompt() {
     xdotool key Return
     wait_for 30 sh -c '! xdotool search --onlyvisible --name "^Clave$" >/dev/null' \
         || fail "${2:+$2: }the key prompt 'Clave' did not close when the key was accepted"
+}
+
+gone() { ! ps -o stat= -p "$1" | grep -qv Z; }
+
+hex() { od -An -v -tx1 "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
+
+area_is() {
+    wait_for 30 sh -c 'xdotool windowactivate --sync "$3" key End ctrl+a &&
+                       timeout 5 xclip -o -selection primary -t UTF8_STRING >"$1" 2>/dev/null &&
+                       cmp -s "$1" "$2"' area "$work/area" "$1" "$wid" ||
+        fail "$name: the text area holds '$(hex "$work/area")', not '$(hex "$1")'"
 }
