@@ -30,6 +30,11 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
 import atspi  # noqa: E402
 import pyatspi  # noqa: E402
 
+try:  # Orca 43's names of characters; from Orca 48 on the speech server names them.
+    from orca import chnames  # noqa: E402
+except ImportError:
+    chnames = None
+
 # Orca takes some seconds to start on a loaded machine; a phrase comes within a second otherwise,
 # and within these on a busy machine with two cores, where Orca answers the toolkit's key events
 # late.
@@ -121,12 +126,13 @@ class Orca:
         with its description given: Orca 43 (Debian 12) says the description in a phrase of its
         own, Orca 48 (Debian 13) in the same phrase, after the name and role; the phrase followed
         by the description counts too, whole or up to its first line break, where Orca's log
-        line ends."""
+        line ends. A tuple of phrases: any one of them."""
         deadline = time.monotonic() + timeout
-        wanted = phrase.strip().rstrip(".")
-        forms = {wanted}
+        forms = {alternative.strip().rstrip(".")
+                 for alternative in ((phrase,) if isinstance(phrase, str) else phrase)}
+        wanted = " or ".join(sorted(forms))
         if description:
-            forms |= {f"{wanted} {part.strip()}".rstrip(".")
+            forms |= {f"{form} {part.strip()}".rstrip(".") for form in set(forms)
                       for part in (description, description.split("\n", 1)[0])}
         while time.monotonic() < deadline:
             if self.process.poll() is not None:
@@ -134,10 +140,10 @@ class Orca:
                 raise atspi.Failure(f"{what}: Orca ended with status {self.process.returncode}; "
                                     f"the end of its log: {self.lines[-5:]}")
             if any(said.rstrip(".") in forms for said in self.said[since:]):
-                print(f"ok: {what}: Orca says {phrase!r}")
+                print(f"ok: {what}: Orca says {wanted!r}")
                 return
             time.sleep(0.05)
-        raise atspi.Failure(f"{what}: Orca did not say {phrase!r}; it said "
+        raise atspi.Failure(f"{what}: Orca did not say {wanted!r}; it said "
                             f"{self.said[since:][-12:]}")
 
     def never_cuts_short(self, what, text, since):
@@ -310,6 +316,30 @@ def journey(orca):
     orca.hears("the context menu's Rehacer", "Buenos dia  ", mark)
     orca.quiet()
     orca.never_cuts_short("the context menu's Rehacer", "Buenos dia  ", mark)
+
+    # A letter made with a dead key of the Spanish layout, the usual way to type "á" there, is
+    # spoken as it is typed, once. Orca 43 hears of the letter from the program, as the key of
+    # "á", and says it or the name it gives it in its language; Orca 48 takes the keys from the X
+    # server itself, and says the key "a", as it does in a GTK text view.
+    letter = ("á", chnames.getCharacterName("á")) if chnames else ("á", "a")
+    keys("ctrl+End")
+    orca.quiet()
+    mark = orca.mark()
+    subprocess.run(["setxkbmap", "es"], check=True)
+    try:
+        keys("dead_acute", "a")
+        area = atspi.text_object("Mensaje")
+        atspi.wait_for("the letter made with the dead key",
+                       lambda: atspi.text_of(area) == "Buenos dia  á")
+        orca.hears("a letter with a dead key", letter, mark)
+        orca.quiet()
+    finally:
+        subprocess.run(["setxkbmap", "us"], check=True)
+    print(f"heard: a letter with a dead key: Orca said {orca.said[mark:]}")
+    letters = [said for said in orca.said[mark:] if said.strip() in ("a", *letter)]
+    if len(letters) != 1:
+        raise atspi.Failure(f"a letter with a dead key: Orca said it {len(letters)} times: "
+                            f"{orca.said[mark:]}")
 
     orca.quiet()
     mark = orca.mark()

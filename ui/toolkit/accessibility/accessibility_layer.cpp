@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "accessibility/accessibility_layer.h"
 
+#include "composed_letter_keys.h"
 #include "focus_announcements.h"
 #include "hidden_from_assistive_technology.h"
 #include "report_hook.h"
@@ -15,6 +16,7 @@ class AccessibilityLayer final : public QObject {
 public:
     explicit AccessibilityLayer(QApplication &app)
         : QObject(&app)
+        , composedKeys_(this)
         , hidden_(&ReportHook::deliver)
         , text_(this, [this](QAccessibleEvent *event) { hidden_.report(event); })
         , focus_(app, [this](QAccessibleEvent *event) { text_.report(event); })
@@ -22,6 +24,8 @@ public:
                 [this](bool active) { text_.activeChanged(active); }) {}
 
 private:
+    // Beside the rules: the keys of the letters an input method composed.
+    ComposedLetterKeys composedKeys_;
     // Last to first on the way to the platform; the hook, made last, goes first.
     HiddenFromAssistiveTechnology hidden_;
     TextReports text_;
@@ -38,6 +42,9 @@ void installAccessibilityLayer(QApplication &app) {
 void watchTextChanges(QPlainTextEdit &area) {
     if (TextReports *reports = TextReports::instance()) {
         reports->watch(area);
+    }
+    if (ComposedLetterKeys *keys = ComposedLetterKeys::instance()) {
+        keys->watch(area);
     }
 }
 

@@ -11,6 +11,9 @@
 // 3. Nothing that is not on screen is on the accessibility bus
 // (hidden_from_assistive_technology.h). Every other report passes unchanged. The layer reaches Qt's
 // delivery through one hook (report_hook.h).
+//
+// Beside the reports, a letter an input method composed in a watched area is told as the key of
+// that letter, as Qt tells each typed key (composed_letter_keys.h).
 #pragma once
 
 class QApplication;
@@ -19,8 +22,8 @@ class QPlainTextEdit;
 // Installs the layer for the application's lifetime; once only, before any widget is made.
 void installAccessibilityLayer(QApplication &app);
 
-// Watches the area's text changes from now on, until the area is destroyed. Does nothing before
-// installAccessibilityLayer.
+// Watches the area's text changes, and the letters composed in it, from now on, until the area is
+// destroyed. Does nothing before installAccessibilityLayer.
 void watchTextChanges(QPlainTextEdit &area);
 
 // The watched area shows another document than before: what assistive technology hears of the
