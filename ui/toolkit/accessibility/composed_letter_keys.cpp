@@ -48,7 +48,7 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, DeviceKeyEvent &e
 }
 
 // Qt's bridge's connection to the accessibility bus goes by this name in Qt 6.4 and 6.8; where a
-// release renames it, nothing is told (composed_key_test and the screen reader journey fail).
+// release renames it, nothing is told, and orca_journey_test fails.
 const QString bridgeConnectionName = QStringLiteral("a11y");
 
 void tellKey(QDBusConnection &bus, std::uint32_t type, std::uint32_t keysym, const QString &text) {
