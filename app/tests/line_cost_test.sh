@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# A text just within what the text area takes, 1,700,000 line breaks pasted from another program,
-# then Codificar and Ctrl+Z: the program's resident memory must stay within about 1 GiB over what
-# it held before, at its peak through all three steps (LINE_COST_MARGIN_MIB says how much: 1280
-# MiB unless given, more under the sanitizers). Each step must also end: the paste lands, the
-# command's result shows and Ctrl+Z brings the line breaks back.
-#   line_cost_test.sh PROGRAM
+# A text just within what the text area takes pasted from another program, then Codificar and
+# Ctrl+Z: the program's resident memory must stay within about 1 GiB over what it held before, at
+# its peak through all three steps (LINE_COST_MARGIN_MIB says how much: 1280 MiB unless given,
+# more under the sanitizers). Each step must also end, and leave the program idle, its cursor
+# blinking: the paste lands, the command's result shows and Ctrl+Z brings the text back. The text
+# is SHAPE: "breaks", 1,700,000 line breaks; or "one_line", 10,300,000 letters and no break, a
+# line the area keeps laid out whole.
+#   line_cost_test.sh PROGRAM SHAPE
 set -euo pipefail
 program=$1
+shape=$2
 source "$(dirname "$0")/../../support/x11/x11_session.sh"
 source "$(dirname "$0")/../../support/x11/atspi_session.sh"
 
 readonly margin_kb=$((${LINE_COST_MARGIN_MIB:-1280} * 1024))
-readonly lines=1700000
+case $shape in
+    breaks) readonly text_size=1700000 ;;
+    one_line) readonly text_size=10300000 ;;
+    *) echo "unknown shape: $shape" >&2; exit 2 ;;
+esac
 status_kb() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$app/status"; }
 # Whether the program has used no processor time for half a second: the step is over.
 idle() {
@@ -43,7 +50,11 @@ area_holds() {
 start_x_session
 start_accessibility_bus
 start_program "$program"
-head -c "$lines" /dev/zero | tr '\0' '\n' >"$work/offered"
+if [ "$shape" = breaks ]; then
+    head -c "$text_size" /dev/zero | tr '\0' '\n' >"$work/offered"
+else
+    head -c "$text_size" /dev/zero | tr '\0' 'a' >"$work/offered"
+fi
 xclip -quiet -selection clipboard -t UTF8_STRING -i "$work/offered" >/dev/null 2>&1 &
 pids+=($!)
 wait_for 30 sh -c 'timeout 5 xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -q UTF8' ||
@@ -58,5 +69,5 @@ step Codificar
 xdotool windowactivate --sync "$wid" key ctrl+z
 step "Ctrl+Z"
 # Copying out reads the whole text, which takes memory of its own: checked after the peaks.
-area_holds "$lines" "Ctrl+Z"
+area_holds "$text_size" "Ctrl+Z"
 stop_accessibility_bus

@@ -7,10 +7,26 @@
 
 namespace paste_cost {
 
-std::int64_t linesOf(QStringView text) {
+namespace {
+
+// The lines of the text and the units in its long lines, in one pass over its breaks.
+struct Shape {
+    std::int64_t lines = 0;
+    std::int64_t longLineUnits = 0;
+};
+
+// A line of so many units ends: counted where it is long.
+void lineEnds(Shape &shape, std::int64_t units) {
+    if (units >= kLongLine) {
+        shape.longLineUnits += units;
+    }
+}
+
+Shape shapeOf(QStringView text) {
     const std::u16string_view units(reinterpret_cast<const char16_t *>(text.utf16()),
                                     static_cast<std::size_t>(text.size()));
-    std::int64_t lines = 0;
+    Shape shape;
+    std::size_t lineStart = 0;
     for (std::size_t at = 0; at < units.size(); ++at) {
         const char16_t c = units[at];
         if (c > line_breaks::kLowest && c < line_breaks::kHighest) {
@@ -18,15 +34,29 @@ std::int64_t linesOf(QStringView text) {
         }
         const line_breaks::Found found = line_breaks::breakAt(units, at);
         if (found.length > 0) {
-            ++lines;
+            ++shape.lines;
+            lineEnds(shape, static_cast<std::int64_t>(at - lineStart));
             at += found.length - 1;
+            lineStart = at + 1;
         }
     }
-    return lines;
+    lineEnds(shape, static_cast<std::int64_t>(units.size() - lineStart));
+    return shape;
+}
+
+} // namespace
+
+std::int64_t linesOf(QStringView text) {
+    return shapeOf(text).lines;
+}
+
+std::int64_t longLineUnitsOf(QStringView text) {
+    return shapeOf(text).longLineUnits;
 }
 
 std::int64_t of(QStringView text) {
-    return cost(text.size(), linesOf(text));
+    const Shape shape = shapeOf(text);
+    return cost(text.size(), shape.lines, shape.longLineUnits);
 }
 
 namespace {
@@ -38,15 +68,19 @@ bool separatorBreakAt(QByteArrayView bytes, qsizetype at) {
 }
 
 // The cost of a text in bytes, of UTF-8 or of Latin-1, in one pass: the code units each byte
-// starts, and the lines its breaks add.
+// starts, the lines its breaks add, and the units of its long lines.
 std::int64_t ofBytes(QByteArrayView bytes, bool utf8) {
     std::int64_t units = 0;
-    std::int64_t lines = 0;
+    Shape shape;
+    // The units before the current line, and the units of the break that ends it.
+    std::int64_t lineStart = 0;
     const auto size = bytes.size();
     for (qsizetype at = 0; at < size; ++at) {
         const auto byte = static_cast<unsigned char>(bytes[at]);
+        std::int64_t breakUnits = 0;
         if (byte == '\n' || (byte == '\r' && (at + 1 == size || bytes[at + 1] != '\n'))) {
-            ++lines;
+            // A CR before an LF is the break's first unit.
+            breakUnits = at > 0 && byte == '\n' && bytes[at - 1] == '\r' ? 2 : 1;
         }
         if (!utf8 || byte < 0x80) {
             ++units;
@@ -55,11 +89,17 @@ std::int64_t ofBytes(QByteArrayView bytes, bool utf8) {
             units += 2;
         } else if (byte >= 0xC0) {
             ++units;
-            lines += separatorBreakAt(bytes, at) ? 1 : 0;
+            breakUnits = separatorBreakAt(bytes, at) ? 1 : 0;
         }
         // A continuation byte adds nothing of its own.
+        if (breakUnits > 0) {
+            ++shape.lines;
+            lineEnds(shape, units - breakUnits - lineStart);
+            lineStart = units;
+        }
     }
-    return cost(units, lines);
+    lineEnds(shape, units - lineStart);
+    return cost(units, shape.lines, shape.longLineUnits);
 }
 
 } // namespace

@@ -5,7 +5,10 @@
 // layout and, after a command, its own entries in the kept documents and in undo, and costs far
 // more than a character. The figures are what the program was measured to take, at its peak, over
 // a paste, Codificar and Ctrl+Z after it, a line and a character at a time (docs/performance.md):
-// a text within the limit takes at most about 1 GiB over those three steps.
+// a text within the limit takes at most about 1 GiB over those three steps. A long line costs more
+// a character: the text area keeps the whole layout of a line of kLongLine code units or more
+// between paints (long_block_layout.h), about 50 bytes a character for each document that shows
+// it, and a line of 12 million characters took 1.3 GB at its peak.
 #pragma once
 
 #include <QByteArrayView>
@@ -17,12 +20,16 @@ namespace paste_cost {
 
 inline constexpr std::int64_t kBytesPerCharacter = 24;
 inline constexpr std::int64_t kBytesPerLine = 600;
+inline constexpr std::int64_t kBytesPerLongLineCharacter = 104;
+inline constexpr std::int64_t kLongLine = 65536;
 inline constexpr std::int64_t kLimit = std::int64_t{1} << 30;
 
-// What holding a text of so many UTF-16 code units that adds so many lines costs, in bytes: the
-// one formula every count below ends in.
-constexpr std::int64_t cost(std::int64_t units, std::int64_t lines) {
-    return units * kBytesPerCharacter + lines * kBytesPerLine;
+// What holding a text of so many UTF-16 code units that adds so many lines costs, in bytes, where
+// longLineUnits of the units are in lines of kLongLine units or more (line breaks not counted):
+// the one formula every count below ends in.
+constexpr std::int64_t cost(std::int64_t units, std::int64_t lines, std::int64_t longLineUnits) {
+    return units * kBytesPerCharacter + lines * kBytesPerLine +
+           longLineUnits * (kBytesPerLongLineCharacter - kBytesPerCharacter);
 }
 
 // Whether a text of that cost may be brought in: its cost is at most kLimit.
@@ -33,6 +40,10 @@ constexpr bool accepted(std::int64_t cost) {
 // The lines a text adds to the document: one for each of its line breaks (CR LF, a lone CR or LF,
 // U+2029, U+FDD0, U+FDD1), counted as the document makes blocks of them.
 std::int64_t linesOf(QStringView text);
+
+// The code units of the text that stand in its lines of kLongLine units or more, the line breaks
+// not counted; the text's first and last lines are taken as they stand in it.
+std::int64_t longLineUnitsOf(QStringView text);
 
 // What holding the text costs.
 std::int64_t of(QStringView text);

@@ -97,6 +97,7 @@ void LongBlockLayout::layOut(const QTextBlock &block) {
     const qreal margin = doc->documentMargin();
     QTextLayout &layout = *block.layout();
     layout.setTextOption(doc->defaultTextOption());
+    layout.setCacheEnabled(block.length() > kCachedBlock);
     // The width the view set (textWidth() is private in Qt 6.4): the frame is as wide as the
     // larger of it and the widest line, and a wrapped line is no wider than it.
     qreal width = frameBoundingRect(doc->rootFrame()).width();

@@ -14,8 +14,12 @@
 // Contract: every block's lines are those of the stock layout (the tests compare them); an edit
 // within a long block, or setting this layout on a document, lays nothing out until a block's
 // geometry is asked for. A long block's lines leave documentSize().width() as the text width set
-// it, and no wrapped line passes the text width. The stock, non-virtual ensureBlockLayout (which
-// Qt's widgets do not call) would still lay a long block out Qt's way.
+// it, and no wrapped line passes the text width. A block longer than kCachedBlock keeps its whole
+// layout (QTextLayout::setCacheEnabled): Qt frees a block's layout after each paint, and the
+// next paint or cursor blink itemizes and classifies the whole block again, which on a line of
+// millions of characters took seconds a blink and left the window frozen. The memory that costs
+// (about 50 bytes a character) is in the paste cost (paste_cost.h). The stock, non-virtual
+// ensureBlockLayout (which Qt's widgets do not call) would still lay a long block out Qt's way.
 #pragma once
 
 #include <QPlainTextDocumentLayout>
@@ -31,6 +35,9 @@ public:
     // A line that starts with a word of at most this many code units is filled by Qt's word wrap
     // directly: measuring such a word costs no more than a line.
     static constexpr int kLongWord = 256;
+    // Blocks longer than this keep their layout between paints; redoing a shorter one's costs
+    // under a millisecond a paint.
+    static constexpr int kCachedBlock = 65536;
 
     using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
 

@@ -67,6 +67,7 @@ TEST_P(PasteCostLimit, AcceptsWhatTheReadmeSays) {
 
 constexpr qsizetype kMostBreaks =
     paste_cost::kLimit / (paste_cost::kBytesPerCharacter + paste_cost::kBytesPerLine);
+constexpr qsizetype kLongestLine = paste_cost::kLimit / paste_cost::kBytesPerLongLineCharacter;
 
 QString linesOf100(qsizetype bytes) {
     QString line = QString(99, u'x') + u'\n';
@@ -78,8 +79,20 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LimitCase{"OnePointSevenMillionBreaks", QString(1'700'000, u'\n'), true},
                     LimitCase{"OnePointSevenFiveMillionBreaks", QString(1'750'000, u'\n'), false},
                     LimitCase{"ThirtyTwoMiBInLinesOf100", linesOf100(qsizetype(32) << 20), true},
-                    LimitCase{"ThirtyTwoMiBOfCharacters", QString(qsizetype(32) << 20, u'x'), true},
-                    LimitCase{"FortyFiveMillionCharacters", QString(45'000'000, u'x'), false},
+                    // One line: the area keeps its whole layout, at four times the cost.
+                    LimitCase{"ThirtyTwoMiBInOneLine", QString(qsizetype(32) << 20, u'x'), false},
+                    LimitCase{"TheLongestLineThatFits", QString(kLongestLine, u'x'), true},
+                    LimitCase{"OneCharacterMoreInTheLine", QString(kLongestLine + 1, u'x'), false},
+                    LimitCase{"ThirtyTwoMiBInLinesJustShortOfLong",
+                              QString(paste_cost::kLongLine - 1, u'x')
+                                  .append(u'\n')
+                                  .repeated((qsizetype(32) << 20) / paste_cost::kLongLine),
+                              true},
+                    LimitCase{"ThirtyTwoMiBInLongLines",
+                              QString(paste_cost::kLongLine, u'x')
+                                  .append(u'\n')
+                                  .repeated((qsizetype(32) << 20) / paste_cost::kLongLine),
+                              false},
                     // A line break costs a unit and a line: the most that fit, and one more.
                     LimitCase{"TheMostBreaksThatFit", QString(kMostBreaks, u'\n'), true},
                     LimitCase{"OneBreakMore", QString(kMostBreaks + 1, u'\n'), false}),
@@ -94,15 +107,76 @@ TEST(PasteCostLimit, IsTakenToTheByte) {
     EXPECT_TRUE(paste_cost::accepted(0));
 }
 
-// Every count is the one formula: so many units and lines cost the same as text, as UTF-8 and,
-// where it can hold them, as Latin-1.
-TEST(PasteCostFormula, EveryCountIsUnitsAndLines) {
+// Every count is the one formula: so many units, lines and units in long lines cost the same as
+// text, as UTF-8 and, where it can hold them, as Latin-1.
+TEST(PasteCostFormula, EveryCountIsUnitsLinesAndLongLines) {
     const QString text = QString::fromUtf16(u"ab\r\n\u2029\U0001F600\n");
-    EXPECT_EQ(paste_cost::of(text), paste_cost::cost(text.size(), 3));
-    EXPECT_EQ(paste_cost::ofUtf8(text.toUtf8()), paste_cost::cost(text.size(), 3));
-    EXPECT_EQ(paste_cost::ofLatin1(QByteArrayView("ab\r\n\r")), paste_cost::cost(5, 2));
-    EXPECT_EQ(paste_cost::cost(2, 1),
+    EXPECT_EQ(paste_cost::of(text), paste_cost::cost(text.size(), 3, 0));
+    EXPECT_EQ(paste_cost::ofUtf8(text.toUtf8()), paste_cost::cost(text.size(), 3, 0));
+    EXPECT_EQ(paste_cost::ofLatin1(QByteArrayView("ab\r\n\r")), paste_cost::cost(5, 2, 0));
+    EXPECT_EQ(paste_cost::cost(2, 1, 0),
               2 * paste_cost::kBytesPerCharacter + paste_cost::kBytesPerLine);
+    EXPECT_EQ(paste_cost::cost(3, 0, 3), 3 * paste_cost::kBytesPerLongLineCharacter);
+    const QString line(paste_cost::kLongLine, u'x');
+    EXPECT_EQ(paste_cost::of(line + u'\n'),
+              paste_cost::cost(paste_cost::kLongLine + 1, 1, paste_cost::kLongLine));
 }
+
+struct LongLinesCase {
+    const char *name;
+    QString text;
+    std::int64_t longLineUnits;
+};
+void PrintTo(const LongLinesCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class PasteCostLongLines : public testing::TestWithParam<LongLinesCase> {};
+
+TEST_P(PasteCostLongLines, CountsTheUnitsOfLinesTheAreaKeepsLaidOut) {
+    const QString &text = GetParam().text;
+    EXPECT_EQ(paste_cost::longLineUnitsOf(text), GetParam().longLineUnits);
+    const std::int64_t lines = paste_cost::linesOf(text);
+    EXPECT_EQ(paste_cost::of(text), paste_cost::cost(text.size(), lines, GetParam().longLineUnits));
+    // The same counted in bytes, and in Latin-1 where the text is.
+    EXPECT_EQ(paste_cost::ofUtf8(text.toUtf8()), paste_cost::of(text));
+    bool latin1 = true;
+    for (QChar c : text) {
+        latin1 = latin1 && c.unicode() < 0x100;
+    }
+    if (latin1) {
+        EXPECT_EQ(paste_cost::ofLatin1(text.toLatin1()), paste_cost::of(text));
+    }
+}
+
+const qsizetype kLong = paste_cost::kLongLine;
+QString run(qsizetype units, char16_t c = u'x') {
+    return QString(units, QChar(c));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, PasteCostLongLines,
+    testing::Values(
+        LongLinesCase{"ShortLine", run(100), 0},
+        LongLinesCase{"OneUnitShortOfLong", run(kLong - 1), 0},
+        LongLinesCase{"JustLong", run(kLong), kLong},
+        LongLinesCase{"LongLineThenLf", run(kLong) + u'\n', kLong},
+        LongLinesCase{"ShortLineWithCrLfIsNotLong", run(kLong - 1) + QStringLiteral("\r\nab"), 0},
+        LongLinesCase{"LongLineWithCrLf", run(kLong) + QStringLiteral("\r\nab"), kLong},
+        LongLinesCase{"LongLineAfterLoneCr", QStringLiteral("ab\r") + run(kLong + 5), kLong + 5},
+        LongLinesCase{"LongLineBetweenShortOnes",
+                      QStringLiteral("ab\n") + run(kLong + 1) + QStringLiteral("\ncd"), kLong + 1},
+        LongLinesCase{"TwoLongLines", run(kLong) + u'\n' + run(kLong + 2, u'\u00f1'),
+                      2 * kLong + 2},
+        LongLinesCase{"ParagraphSeparatorEndsALine",
+                      run(kLong - 1) + QChar(0x2029) + run(kLong - 1), 0},
+        LongLinesCase{"FrameMarkEndsALine", run(kLong) + QChar(0xFDD0) + QStringLiteral("ab"),
+                      kLong},
+        LongLinesCase{"LineSeparatorDoesNotEndOne", run(kLong / 2) + QChar(0x2028) + run(kLong / 2),
+                      kLong + 1},
+        LongLinesCase{"SurrogatePairsCountTwoUnits",
+                      QString::fromUtf16(u"\U0001F600").repeated(kLong / 2), kLong},
+        LongLinesCase{"EmptyLinesOnly", QString(5, u'\n'), 0}),
+    cipher::test_support::RowName());
 
 } // namespace

@@ -191,4 +191,40 @@ TEST(LongBlockLayoutWork, SetOnAFilledDocumentLaysOutNothingUntilAsked) {
     EXPECT_GT(document.firstBlock().layout()->lineCount(), 0) << "asked";
 }
 
+// Only a block longer than kCachedBlock keeps its layout between paints: each paint of a long
+// line would otherwise lay out its whole text again.
+struct CacheCase {
+    const char *name;
+    int length;
+    bool kept;
+};
+void PrintTo(const CacheCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class LongBlockCache : public testing::TestWithParam<CacheCase> {};
+
+TEST_P(LongBlockCache, KeepsTheLayoutOfALongBlockOnly) {
+    View view(false, 300);
+    // Words before and after the line, so that the line is one block among others.
+    QTextCursor(&view.document)
+        .insertText(words(100) + QChar(u'\n') + hexDigits(GetParam().length) + QChar(u'\n') +
+                    words(100));
+    const QTextBlock line = view.document.firstBlock().next();
+    ASSERT_EQ(line.length(), GetParam().length + 1);
+    view.document.documentLayout()->blockBoundingRect(line);
+    ASSERT_GT(line.layout()->lineCount(), 0);
+    EXPECT_EQ(line.layout()->cacheEnabled(), GetParam().kept);
+    EXPECT_FALSE(view.document.firstBlock().layout()->cacheEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, LongBlockCache,
+                         testing::Values(CacheCase{"short_line", 200, false},
+                                         CacheCase{"long_line_within_the_cached_length",
+                                                   LongBlockLayout::kCachedBlock - 1, false},
+                                         CacheCase{"line_one_past_the_cached_length",
+                                                   LongBlockLayout::kCachedBlock, true},
+                                         CacheCase{"line_of_a_million", 1'000'000, true}),
+                         cipher::test_support::RowName());
+
 } // namespace
