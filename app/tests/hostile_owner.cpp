@@ -16,9 +16,10 @@
 //                               printing "piece N" as it sends the Nth
 //   endless                     sends pieces of 1 MiB (INCR) for as long as they are taken
 //   oversend ANNOUNCED TOTAL    announces ANNOUNCED bytes (INCR) and sends TOTAL in 1 MiB pieces
-//   single TYPE BYTES [newlines]
+//   single TYPE BYTES [newlines|one-line]
 //                               answers with one property of BYTES bytes of the type TYPE: lines
-//                               of 99 z and a LF, or with "newlines" nothing but LF
+//                               of 99 z and a LF, with "newlines" nothing but LF, with "one-line"
+//                               z alone
 //   primary-first TEXT          first asks the requestor's PRIMARY as UTF8_STRING, prints
 //                               "primary MILLISECONDS HEX" once it has the answer, then sends TEXT
 //   silent                      never answers
@@ -445,8 +446,10 @@ int main(int argc, char **argv) {
             const std::size_t largest =
                 std::size_t{xcb_get_maximum_request_length(connection)} * 4 - 64;
             std::string piece(largest < kMiB ? largest : largest / kMiB * kMiB, 'z');
-            const bool newlines = arguments.size() > 2 && arguments[2] == "newlines";
-            for (std::size_t at = newlines ? 0 : 99; at < piece.size(); at += newlines ? 1 : 100) {
+            const std::string shape = arguments.size() > 2 ? arguments[2] : "";
+            const bool newlines = shape == "newlines";
+            for (std::size_t at = newlines ? 0 : 99; shape != "one-line" && at < piece.size();
+                 at += newlines ? 1 : 100) {
                 piece[at] = '\n';
             }
             xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor,

@@ -83,7 +83,8 @@ readonly broken="$nothing_pasted el programa que ofrece el texto no lo entregó 
 readonly interrupted="$nothing_pasted el programa que ofrecía el texto se cerró antes de entregarlo\
  entero."
 readonly too_many_lines="$nothing_pasted el texto tiene demasiadas líneas para trabajar con él (como\
- mucho unos 1,7 millones, menos cuantos más caracteres tenga)."
+ mucho unos 1,7 millones, menos cuantos más caracteres tenga), o líneas demasiado largas (como\
+ mucho unos 10 millones de caracteres en líneas de 65.536 o más)."
 readonly empty="$nothing_pasted el programa que ofrece el texto lo entregó vacío."
 readonly too_long_for_key="$nothing_pasted el texto es más largo de lo que cabe en una clave."
 readonly superseded="$nothing_pasted mientras llegaba el texto, el contenido del área se sustituyó\
@@ -248,6 +249,11 @@ line_breaks() {
     [ $(($(status_kb VmHWM) - base)) -le $memory_margin_kb ] ||
         fail "$name: resident memory grew by $(($(status_kb VmHWM) - base)) kB through Codificar"             "and Ctrl+Z"
     echo "$name: refused, and Codificar and Ctrl+Z after it grew memory by"         "$(($(status_kb VmHWM) - base)) kB at most"
+}
+# One line of 32 MiB, within the size limit: the area would keep it laid out whole, at four times
+# what the same text costs in lines of 100, and it is refused as too costly as well.
+one_long_line() {
+    refused one-long-line "$too_many_lines" single UTF8_STRING $((32 * 1024 * 1024)) one-line
 }
 # A single property of 128 MiB of a type that is not text: refused without reading it.
 wrong_type() { refused wrong-type "$broken" single image/png $((128 * 1024 * 1024)); }
