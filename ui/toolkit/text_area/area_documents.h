@@ -84,6 +84,15 @@ public:
     // Keeps the own document and shows a fresh one filled with text, the cursor at its start, as
     // one step of undo. The text is then remembered as the own text.
     void replaceOwn(const QString &text);
+    // Whether putting text in place of a part of the own document, as an edit, would make the
+    // document's own history outgrow what kept documents may hold: its text would then go on in
+    // a fresh document, filled again once the edit is over.
+    bool editOutgrowsHistory(QStringView text) const;
+    // Puts text in place of from..to of the own document (positions of it, from <= to) as one
+    // step of undo, filling a fresh document once with the result, as replaceOwn does: the own
+    // document is kept as it was. The view's cursor moves as the edit would move it (after the
+    // text where it stood within or at from..to), and the returned cursor stands after the text.
+    QTextCursor replaceOwnPart(int from, int to, const QString &text);
     // Drops at once the kept documents that replaceOwn would drop now, so that the memory they
     // hold serves what is computed before it (a command's buffers).
     void makeRoomForReplacement();

@@ -311,6 +311,17 @@ bool containsBreak(QStringView text) {
     return nextBreak(text, 0) < text.size();
 }
 
+Breaks breaksOf(QStringView text) {
+    Breaks breaks;
+    for (qsizetype at = nextBreak(text, 0); at < text.size(); at = nextBreak(text, at)) {
+        const line_breaks::Found found = breakAt(text, at);
+        ++breaks.count;
+        breaks.crLfs += found.kind == line_breaks::Kind::CrLf ? 1 : 0;
+        at += std::max<qsizetype>(1, found.length);
+    }
+    return breaks;
+}
+
 bool clearBreakMark(QTextCharFormat &format) {
     if (!format.hasProperty(kBreakProperty)) {
         return false;

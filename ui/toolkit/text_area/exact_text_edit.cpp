@@ -269,8 +269,14 @@ void ExactTextEdit::typeExact(const QString &text) {
 }
 
 void ExactTextEdit::insertExact(QTextCursor &cursor, const QString &text) {
-    // Text that takes the place of all of the area's own is all of it afterwards, exactly.
     QTextDocument &own = documents_->own();
+    if (cursor.document() == &own && documents_->editOutgrowsHistory(text)) {
+        // The edit would be kept whole for undo and then the whole text filled into a fresh
+        // document: the fresh document is filled once instead.
+        cursor = documents_->replaceOwnPart(cursor.selectionStart(), cursor.selectionEnd(), text);
+        return;
+    }
+    // Text that takes the place of all of the area's own is all of it afterwards, exactly.
     const bool replacesAll = cursor.document() == &own && !isShowingAside() &&
                              cursor.selectionStart() == 0 &&
                              cursor.selectionEnd() == own.characterCount() - 1;

@@ -761,4 +761,83 @@ TEST_F(ExactTextEditTest, RandomEditScriptsAgreeWithAModelOfTheText) {
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// A paste past what undo may keep
+
+// A text whose insertion as an edit undo would keep past the limit goes in by filling a fresh
+// document once, where an edit would have been kept whole and its text then filled again: the
+// document kept for undo holds the text from before, unedited, and each position moves as the
+// edit would move it.
+struct LargePasteCase {
+    const char *name;
+    int position;
+    int anchor;
+    QString expectedBefore; // the text before the pasted one
+    QString expectedAfter;  // and after it
+};
+void PrintTo(const LargePasteCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class LargePaste : public ExactTextEditTest, public testing::WithParamInterface<LargePasteCase> {
+protected:
+    // Within the limit, the same paste is an edit of the shown document.
+    static constexpr qsizetype kLimitBytes = 4096;
+};
+
+TEST_P(LargePaste, FillsAFreshDocumentOnceAndUndoesToTheTextBefore) {
+    const LargePasteCase &row = GetParam();
+    const QString text = units(u"ab\r\ncd\ref");
+    edit.setHistoryLimits({16, kLimitBytes});
+    edit.setExactText(text);
+    placeCursor(row.position, row.anchor);
+    const QString pasted = units(u"x\r\ny\u00A0z\n").repeated(400);
+    QApplication::clipboard()->setText(pasted);
+    QTextDocument *before = edit.document();
+    sendKey(keys(), Qt::Key_V, Qt::ControlModifier);
+
+    const QString expected = row.expectedBefore + pasted + row.expectedAfter;
+    EXPECT_SAME_TEXT(edit.exactText(), expected);
+    EXPECT_NE(edit.document(), before) << "a fresh document";
+    EXPECT_FALSE(edit.document()->isUndoAvailable()) << "filled, not edited";
+    ASSERT_EQ(edit.history().keptDocuments(), 1);
+    const DocumentHistory::Entry &kept = edit.history().nearestBehind();
+    EXPECT_FALSE(kept.continued) << "a step of its own";
+    EXPECT_FALSE(kept.canUndoWithin()) << "the document before holds no edit";
+    // The cursor stands after the pasted text: 400 CR LFs are one position each.
+    const int beforePositions =
+        int(row.expectedBefore.size() - row.expectedBefore.count(units(u"\r\n")));
+    EXPECT_EQ(edit.textCursor().position(), beforePositions + pasted.size() - 400);
+    EXPECT_FALSE(edit.textCursor().hasSelection());
+
+    sendKey(keys(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_SAME_TEXT(edit.exactText(), text);
+    sendKey(keys(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_SAME_TEXT(edit.exactText(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, LargePaste,
+    testing::Values(
+        LargePasteCase{"at_the_start", 0, -1, QString(), units(u"ab\r\ncd\ref")},
+        LargePasteCase{"after_a_cr_lf", 3, -1, units(u"ab\r\n"), units(u"cd\ref")},
+        LargePasteCase{"at_the_end", 8, -1, units(u"ab\r\ncd\ref"), QString()},
+        LargePasteCase{"in_place_of_a_selection_across_breaks", 6, 1, units(u"a"), units(u"ef")},
+        LargePasteCase{"in_place_of_a_selection_made_backwards", 1, 6, units(u"a"), units(u"ef")},
+        LargePasteCase{"in_place_of_all", 8, 0, QString(), QString()}),
+    cipher::test_support::RowName());
+
+// Within the limit a paste stays an edit of the shown document, as before.
+TEST_F(ExactTextEditTest, PasteWithinWhatUndoKeepsIsAnEditOfTheShownDocument) {
+    edit.setHistoryLimits({16, 1 << 20});
+    edit.setExactText(units(u"ab"));
+    placeCursor(1);
+    QTextDocument *before = edit.document();
+    QApplication::clipboard()->setText(units(u"x\r\n").repeated(400));
+    sendKey(keys(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit.document(), before);
+    EXPECT_TRUE(edit.document()->isUndoAvailable());
+    EXPECT_EQ(edit.history().keptDocuments(), 0);
+}
+
 } // namespace
