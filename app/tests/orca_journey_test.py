@@ -1,9 +1,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Uses the program from the keyboard with the Orca screen reader running, and checks what Orca
 says, from the lines "SPEECH OUTPUT" of its debug log (speech itself needs no speech server for
-that): run by orca_journey_test.sh, with the program already started on the bus.
+that): run by orca_journey_test.sh, with the program already started on the bus, and by
+orca_wayland_journey_test.sh, with the program on Wayland (weston in the X server, which
+xdotool types into) and its protocol log in PROTOCOL_LOG.
 
-  orca_journey_test.py LOG
+  orca_journey_test.py LOG [--wayland PROTOCOL_LOG]
 
 Orca is heard to say, in turn: the text area when the program starts; the letter BackSpace
 removes, not "space"; the digit under the cursor when the cursor moves back over the key typed
@@ -29,6 +31,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
 
 import atspi  # noqa: E402
 import pyatspi  # noqa: E402
+import wayland_session  # noqa: E402
 
 try:  # Orca 43's names of characters; from Orca 48 on the speech server names them.
     from orca import chnames  # noqa: E402
@@ -169,6 +172,10 @@ class Orca:
             raise atspi.Failure(f"{what}: Orca said {phrase!r} before {before!r}: {said}")
         print(f"ok: {what}: Orca says {phrase!r} once, after {before!r}")
 
+    def heard(self, what, since):
+        """Says on the output what Orca has said since the mark, for the report."""
+        print(f"heard: {what}: Orca said {self.said[since:]}")
+
     def quiet(self, seconds=1.0, longest=HEARD_WITHIN):
         """Waits until Orca has said nothing for the given time (longest at most): it takes the
         keys in turn with the events it reads, and a key pressed while it still speaks of the
@@ -218,9 +225,147 @@ def type_text(text):
     subprocess.run(["xdotool", "type", "--delay", "60", text], check=True)
 
 
-def dialog_shown(title):
-    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
-                          capture_output=True).returncode == 0
+MAIN = "Zarvento :: Ulbera"
+
+
+class X11:
+    """The program's windows as the X server has them."""
+
+    def activate(self):
+        window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{MAIN}$"],
+                                check=True, capture_output=True, text=True).stdout.split()[0]
+        subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True)
+
+    def dialog_shown(self, title):
+        return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+                              capture_output=True).returncode == 0
+
+    def layout(self, name):
+        subprocess.run(["setxkbmap", name], check=True)
+
+    def point_on(self, accessible):
+        """The middle of the object on the X screen, where the bus says it lies."""
+        extents = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return extents.x + extents.width // 2, extents.y + extents.height // 2
+
+
+def pointer_location():
+    found = re.search(r"x:(-?\d+) y:(-?\d+)", subprocess.run(
+        ["xdotool", "getmouselocation"], check=True, capture_output=True, text=True).stdout)
+    return int(found.group(1)), int(found.group(2))
+
+
+class Wayland:
+    """The program's windows on weston, which is a window of the X server: there the program
+    has no X window; the keyboard goes to it through weston's window, and which of its windows
+    has it is read from its protocol log."""
+
+    def __init__(self, protocol_log):
+        self.log = protocol_log
+
+    def focus(self):
+        windows = wayland_session.Windows()
+        for entry in wayland_session.protocol(self.log):
+            windows.follow(*entry)
+        return windows.title.get(windows.keyboard, "")
+
+    def keymaps(self):
+        return sum(1 for interface, _, message, _ in wayland_session.protocol(self.log)
+                   if interface == "wl_keyboard" and message == "keymap")
+
+    def activate(self):
+        # weston's window takes the X focus, and weston gives the keyboard to the program's
+        # window, which then gives it to one of its controls (wayland_session.py).
+        weston = subprocess.run(["xdotool", "search", "--onlyvisible", "--class",
+                                 "^Weston Compositor$"], check=True, capture_output=True,
+                                text=True).stdout.split()[0]
+        subprocess.run(["xdotool", "windowactivate", "--sync", weston], check=True)
+        atspi.wait_for(f"the window '{MAIN}' to have the keyboard", lambda: self.focus() == MAIN)
+        try:
+            wayland_session.focused_within(MAIN)
+        except wayland_session.Failure as failure:
+            raise atspi.Failure(str(failure)) from None
+
+    def dialog_shown(self, title):
+        return atspi.dialog(title) is not None
+
+    def layout(self, name):
+        # weston takes the X server's layout, and tells its clients the new keymap.
+        before = self.keymaps()
+        subprocess.run(["setxkbmap", name], check=True)
+        atspi.wait_for(f"weston to give the program the layout '{name}'",
+                       lambda: self.keymaps() > before)
+
+    def pointer(self):
+        """The title of the program's window the pointer is on and the pointer's place on its
+        surface, as weston last told the program (wl_pointer enter and motion), or None."""
+        windows = wayland_session.Windows()
+        on, place = None, None
+        for interface, number, message, arguments in wayland_session.protocol(self.log):
+            windows.follow(interface, number, message, arguments)
+            if interface != "wl_pointer":
+                continue
+            numbers = re.findall(r"(?<![@#\w])-?\d+(?:\.\d+)?", arguments)
+            if message == "enter":
+                surfaces = [n for kind, n in wayland_session.objects(arguments)
+                            if kind == "wl_surface"]
+                on = surfaces[0] if surfaces else None
+                place = tuple(round(float(n)) for n in numbers[-2:])
+            elif message == "motion" and on is not None:
+                place = tuple(round(float(n)) for n in numbers[-2:])
+            elif message == "leave":
+                on, place = None, None
+        return (windows.title.get(on, ""), *place) if on is not None else None
+
+    def point_on(self, accessible):
+        """The middle of the object on the X screen. On Wayland the program knows nothing of
+        where weston put its window, and the bus gives the object's place within the window:
+        the pointer is moved across weston's window until weston says it is on the program's
+        window, and where on it; the window's place on the X screen follows from that."""
+        geometry = dict(re.findall(r"(\w+)=(\d+)", subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--class", "^Weston Compositor$",
+             "getwindowgeometry", "--shell"], check=True, capture_output=True, text=True).stdout))
+        left, top = int(geometry["X"]), int(geometry["Y"])
+        width, height = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
+
+        def on_main():
+            where = self.pointer()
+            return where if where and where[0] == MAIN else None
+
+        # weston places a new window anywhere on its output; a window of the program's size
+        # always crosses the diagonal from the top left corner to the bottom right one.
+        steps = 40
+        for step in range(steps + 1):
+            subprocess.run(["xdotool", "mousemove", str(left + width * step // steps),
+                            str(top + height * step // steps)], check=True)
+            try:
+                # Most points are not on the window, and nothing then comes to wait for.
+                atspi.wait_for("the pointer on the program's window", on_main, timeout=0.5)
+                break
+            except atspi.Failure:
+                pass
+        extents = accessible.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+        middle = extents.x + extents.width // 2, extents.y + extents.height // 2
+        # Where weston last put the pointer on the window is taken for where the pointer is,
+        # and checked by a move to the object's middle: weston must tell that move as the one
+        # expected, or the window's place is worked out again from what it told. Qt's frame
+        # around the window's contents (some pixels to the left, tens above) moves the point
+        # by that much within the object.
+        for _ in range(5):
+            where = atspi.wait_for("the pointer on the program's window", on_main)
+            x, y = pointer_location()
+            origin = x - where[1], y - where[2]
+            target = origin[0] + middle[0], origin[1] + middle[1]
+            subprocess.run(["xdotool", "mousemove", *map(str, target)], check=True)
+            try:
+                atspi.wait_for("weston to tell the pointer's move on the window",
+                               lambda: (p := on_main()) and (p[1], p[2]) == (middle[0],
+                                                                          middle[1]),
+                               timeout=5)
+                return target
+            except atspi.Failure:
+                continue
+        raise atspi.Failure("the pointer could not be put on the program's window")
 
 
 def orca_release():
@@ -239,24 +384,26 @@ def key_field():
     return None
 
 
-def journey(orca):
+def journey(orca, session):
     orca.hears("the program's window", "Mensaje text", 0, timeout=STARTUP)
-    window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
-                             "^Zarvento :: Ulbera$"], check=True, capture_output=True,
-                            text=True).stdout.split()[0]
-    subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True)
+    session.activate()
+    orca.quiet()
+    orca.heard("the program's window", 0)
     type_text("Buenos dias")
     orca.quiet()
     mark = orca.mark()
     keys("BackSpace")
     orca.hears("BackSpace", "s", mark)
+    orca.quiet()
+    orca.heard("BackSpace", mark)
 
     for item, result in (("Codificar", "esui d  aoBn"), ("Decodificar", "Buenos dia  ")):
         orca.quiet()
         mark = orca.mark()
         atspi.choose_menu_item("Archivo", item)
-        atspi.wait_for("the key prompt 'Clave'", lambda: dialog_shown("Clave"))
+        atspi.wait_for("the key prompt 'Clave'", lambda: session.dialog_shown("Clave"))
         orca.hears(f"{item}'s prompt", "Clave dialog", mark)
+        prompt = mark
         # As a person waits to hear the field before typing, and to have typed before moving back.
         field = atspi.wait_for(f"{item}: the key prompt's field", key_field)
         atspi.wait_for(f"{item}: the key prompt's field to have the focus",
@@ -267,15 +414,19 @@ def journey(orca):
         # Orca, running behind, reads the cursor where it is as it takes up the last digit: had
         # Left come first, Orca would take the cursor's move for one it already knew.
         orca.quiet()
+        orca.heard(f"{item}: the prompt and the key typed", prompt)
         mark = orca.mark()
         keys("Left")
         orca.hears(f"{item}: the key read back", "4", mark)
+        orca.quiet()
+        orca.heard(f"{item}: Left in the key", mark)
         keys("End")
         mark = orca.mark()
         keys("Return")
         orca.hears(f"{item}: back in the text area", "Mensaje text", mark)
         orca.hears(f"{item}: the whole new text", result, mark)
         orca.quiet()
+        orca.heard(f"{item}: Return", mark)
         orca.never_cuts_short(f"{item}: the new text", result, mark)
         orca.says_once_after(f"{item}: the new text", result, "Mensaje text", mark)
 
@@ -298,7 +449,7 @@ def journey(orca):
         mark = orca.mark()
         held(chord, lambda: [orca.hears(what, phrase, mark) for phrase in heard])
         orca.quiet()
-        print(f"heard: {what}: Orca said {orca.said[mark:]}")
+        orca.heard(what, mark)
         area = atspi.text_object("Mensaje")
         atspi.wait_for(f"{what}: the area to hold {text!r}", lambda: atspi.text_of(area) == text)
         orca.never_cuts_short(what, text, mark)
@@ -309,12 +460,13 @@ def journey(orca):
     mark = orca.mark()
     held(["ctrl", "z"], lambda: orca.hears("Ctrl+Z before Rehacer", undo_heard[-1], mark))
     orca.quiet()
+    orca.heard("Ctrl+Z before Rehacer", mark)
     mark = orca.mark()
-    extents = atspi.text_object("Mensaje").queryComponent().getExtents(0)
-    atspi.choose_context_menu_item("Rehacer", str(extents.x + extents.width // 2),
-                                   str(extents.y + extents.height // 2))
+    x, y = session.point_on(atspi.text_object("Mensaje"))
+    atspi.choose_context_menu_item("Rehacer", str(x), str(y))
     orca.hears("the context menu's Rehacer", "Buenos dia  ", mark)
     orca.quiet()
+    orca.heard("the context menu's Rehacer", mark)
     orca.never_cuts_short("the context menu's Rehacer", "Buenos dia  ", mark)
 
     # A letter made with a dead key of the Spanish layout, the usual way to type "á" there, is
@@ -325,7 +477,7 @@ def journey(orca):
     keys("ctrl+End")
     orca.quiet()
     mark = orca.mark()
-    subprocess.run(["setxkbmap", "es"], check=True)
+    session.layout("es")
     try:
         keys("dead_acute", "a")
         area = atspi.text_object("Mensaje")
@@ -334,8 +486,8 @@ def journey(orca):
         orca.hears("a letter with a dead key", letter, mark)
         orca.quiet()
     finally:
-        subprocess.run(["setxkbmap", "us"], check=True)
-    print(f"heard: a letter with a dead key: Orca said {orca.said[mark:]}")
+        session.layout("us")
+    orca.heard("a letter with a dead key", mark)
     letters = [said for said in orca.said[mark:] if said.strip() in ("a", *letter)]
     if len(letters) != 1:
         raise atspi.Failure(f"a letter with a dead key: Orca said it {len(letters)} times: "
@@ -351,20 +503,24 @@ def journey(orca):
                    lambda: any("Zarvento, un proyecto para todos" in said
                                for said in orca.said[mark:]), timeout=HEARD_WITHIN)
     print("ok: Ver Ayuda: Orca reads the help text")
+    orca.quiet()
+    orca.heard("Ver Ayuda", mark)
     lists = [said for said in orca.said if "Bloques" in said]
     if lists:
         raise atspi.Failure(f"Orca spoke of a block list: {lists}")
     print("ok: Orca never speaks of a block list")
 
 
-def main(log_path):
+def main(arguments):
+    log_path, *rest = arguments
+    session = Wayland(rest[1]) if rest[:1] == ["--wayland"] else X11()
     try:
         orca = Orca(log_path)
     except atspi.Failure as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
         return 1
     try:
-        journey(orca)
+        journey(orca, session)
     except atspi.Failure as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
         # What Orca was doing when it failed, for the report: the end of its debug log.
@@ -379,4 +535,4 @@ def main(log_path):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    sys.exit(main(sys.argv[1:]))
