@@ -249,12 +249,6 @@ class X11:
         return extents.x + extents.width // 2, extents.y + extents.height // 2
 
 
-def pointer_location():
-    found = re.search(r"x:(-?\d+) y:(-?\d+)", subprocess.run(
-        ["xdotool", "getmouselocation"], check=True, capture_output=True, text=True).stdout)
-    return int(found.group(1)), int(found.group(2))
-
-
 class Wayland:
     """The program's windows on weston, which is a window of the X server: there the program
     has no X window; the keyboard goes to it through weston's window, and which of its windows
@@ -296,76 +290,78 @@ class Wayland:
         atspi.wait_for(f"weston to give the program the layout '{name}'",
                        lambda: self.keymaps() > before)
 
-    def pointer(self):
-        """The title of the program's window the pointer is on and the pointer's place on its
-        surface, as weston last told the program (wl_pointer enter and motion), or None."""
+    def pointer_events(self):
+        """What weston told the program of the pointer, in turn (wl_pointer enter, motion and
+        leave): for each, the title of the window it is on ("" after a leave) and the place on
+        its surface (None after a leave)."""
         windows = wayland_session.Windows()
-        on, place = None, None
+        events, on = [], None
         for interface, number, message, arguments in wayland_session.protocol(self.log):
             windows.follow(interface, number, message, arguments)
-            if interface != "wl_pointer":
+            if interface != "wl_pointer" or message not in ("enter", "motion", "leave"):
                 continue
-            numbers = re.findall(r"(?<![@#\w])-?\d+(?:\.\d+)?", arguments)
             if message == "enter":
                 surfaces = [n for kind, n in wayland_session.objects(arguments)
                             if kind == "wl_surface"]
                 on = surfaces[0] if surfaces else None
-                place = tuple(round(float(n)) for n in numbers[-2:])
-            elif message == "motion" and on is not None:
-                place = tuple(round(float(n)) for n in numbers[-2:])
-            elif message == "leave":
-                on, place = None, None
-        return (windows.title.get(on, ""), *place) if on is not None else None
+            if message == "leave" or on is None:
+                on = None
+                events.append(("", None))
+                continue
+            # The last two numbers are the place, in fixed point ("12.000000").
+            place = re.findall(r"-?\d+\.\d+", arguments)[-2:]
+            events.append((windows.title.get(on, ""), tuple(round(float(n)) for n in place)))
+        return events
 
     def point_on(self, accessible):
-        """The middle of the object on the X screen. On Wayland the program knows nothing of
-        where weston put its window, and the bus gives the object's place within the window:
-        the pointer is moved across weston's window until weston says it is on the program's
-        window, and where on it; the window's place on the X screen follows from that."""
+        """The middle of the object on the X screen. On Wayland the program does not know where
+        weston put its window (the bus gives the object's place within the window): the pointer
+        crosses weston's window along a line, and where weston says it is on the program's window
+        places the window on that line's axis."""
         geometry = dict(re.findall(r"(\w+)=(\d+)", subprocess.run(
             ["xdotool", "search", "--onlyvisible", "--class", "^Weston Compositor$",
              "getwindowgeometry", "--shell"], check=True, capture_output=True, text=True).stdout))
         left, top = int(geometry["X"]), int(geometry["Y"])
         width, height = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
 
-        def on_main():
-            where = self.pointer()
-            return where if where and where[0] == MAIN else None
+        def crossing(before, points, beyond):
+            """Moves the pointer from the point before, off weston's window, through
+            the points and then off it again, and gives the places on the program's window
+            weston told of meanwhile. weston follows the X pointer only from when it comes onto
+            its window."""
+            since = len(self.pointer_events())
+            for x, y in [before, *points]:
+                subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True)
+            subprocess.run(["xdotool", "mousemove", *map(str, beyond)], check=True)
+            # Off weston's window, the pointer leaves the program's window: once weston has
+            # said so, it has told of every point before.
+            events = atspi.wait_for(
+                "weston to tell the pointer crossing the program's window",
+                lambda: (e := self.pointer_events()[since:]) and e[-1][0] == "" and
+                any(title == MAIN for title, _ in e) and e)
+            return [place for title, place in events if title == MAIN]
 
-        # weston places a new window anywhere on its output; a window of the program's size
-        # always crosses the diagonal from the top left corner to the bottom right one.
-        steps = 40
-        for step in range(steps + 1):
-            subprocess.run(["xdotool", "mousemove", str(left + width * step // steps),
-                            str(top + height * step // steps)], check=True)
-            try:
-                # Most points are not on the window, and nothing then comes to wait for.
-                atspi.wait_for("the pointer on the program's window", on_main, timeout=0.5)
-                break
-            except atspi.Failure:
-                pass
+        # weston puts a new window anywhere on its output; one of the program's size, more than
+        # half the output's width and height, always crosses both of the output's middle lines.
+        middle_y, middle_x = top + height // 2, left + width // 2
+        across = crossing((left - 8, middle_y),
+                          [(x, middle_y) for x in range(left, left + width, 16)],
+                          (left + width + 8, middle_y))
+        down = crossing((middle_x, top - 8),
+                        [(middle_x, y) for y in range(top, top + height, 16)],
+                        (middle_x, top + height + 8))
+        origin = middle_x - down[0][0], middle_y - across[0][1]
         extents = accessible.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+        # Qt draws a frame around the window's contents on its surface (a few pixels to the
+        # left, tens above): the point falls that much up and to the left of the middle,
+        # within the object.
         middle = extents.x + extents.width // 2, extents.y + extents.height // 2
-        # Where weston last put the pointer on the window is taken for where the pointer is,
-        # and checked by a move to the object's middle: weston must tell that move as the one
-        # expected, or the window's place is worked out again from what it told. Qt's frame
-        # around the window's contents (some pixels to the left, tens above) moves the point
-        # by that much within the object.
-        for _ in range(5):
-            where = atspi.wait_for("the pointer on the program's window", on_main)
-            x, y = pointer_location()
-            origin = x - where[1], y - where[2]
-            target = origin[0] + middle[0], origin[1] + middle[1]
-            subprocess.run(["xdotool", "mousemove", *map(str, target)], check=True)
-            try:
-                atspi.wait_for("weston to tell the pointer's move on the window",
-                               lambda: (p := on_main()) and (p[1], p[2]) == (middle[0],
-                                                                          middle[1]),
-                               timeout=5)
-                return target
-            except atspi.Failure:
-                continue
-        raise atspi.Failure("the pointer could not be put on the program's window")
+        target = origin[0] + middle[0], origin[1] + middle[1]
+        since = len(self.pointer_events())
+        subprocess.run(["xdotool", "mousemove", *map(str, target)], check=True)
+        atspi.wait_for(f"weston to tell the pointer at {middle} on the program's window",
+                       lambda: (MAIN, middle) in self.pointer_events()[since:])
+        return target
 
 
 def orca_release():
