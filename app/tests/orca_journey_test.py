@@ -468,7 +468,10 @@ def journey(orca, session):
     # A letter made with a dead key of the Spanish layout, the usual way to type "á" there, is
     # spoken as it is typed, once. Orca 43 hears of the letter from the program, as the key of
     # "á", and says it or the name it gives it in its language; Orca 48 takes the keys from the X
-    # server itself, and says the key "a", as it does in a GTK text view.
+    # server itself, and says the key "a", as it does in a GTK text view. Beside Wayland
+    # (WAYLAND_DISPLAY set) Orca 48 hears the keys from the program instead, as Orca 43 does: its
+    # log then names them as the program does ("Control_L", "Return", not "left control"), and
+    # it says "á".
     letter = ("á", chnames.getCharacterName("á")) if chnames else ("á", "a")
     keys("ctrl+End")
     orca.quiet()
