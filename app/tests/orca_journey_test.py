@@ -1,9 +1,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Uses the program from the keyboard with the Orca screen reader running, and checks what Orca
 says, from the lines "SPEECH OUTPUT" of its debug log (speech itself needs no speech server for
-that): run by orca_journey_test.sh, with the program already started on the bus.
+that): run by orca_journey_test.sh, with the program already started on the bus, and by
+orca_wayland_journey_test.sh, with the program on Wayland (weston in the X server, which
+xdotool types into) and its protocol log in PROTOCOL_LOG.
 
-  orca_journey_test.py LOG
+  orca_journey_test.py LOG [--wayland PROTOCOL_LOG]
 
 Orca is heard to say, in turn: the text area when the program starts; the letter BackSpace
 removes, not "space"; the digit under the cursor when the cursor moves back over the key typed
@@ -29,6 +31,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
 
 import atspi  # noqa: E402
 import pyatspi  # noqa: E402
+import wayland_session  # noqa: E402
 
 try:  # Orca 43's names of characters; from Orca 48 on the speech server names them.
     from orca import chnames  # noqa: E402
@@ -169,6 +172,10 @@ class Orca:
             raise atspi.Failure(f"{what}: Orca said {phrase!r} before {before!r}: {said}")
         print(f"ok: {what}: Orca says {phrase!r} once, after {before!r}")
 
+    def heard(self, what, since):
+        """Says on the output what Orca has said since the mark, for the report."""
+        print(f"heard: {what}: Orca said {self.said[since:]}")
+
     def quiet(self, seconds=1.0, longest=HEARD_WITHIN):
         """Waits until Orca has said nothing for the given time (longest at most): it takes the
         keys in turn with the events it reads, and a key pressed while it still speaks of the
@@ -218,9 +225,143 @@ def type_text(text):
     subprocess.run(["xdotool", "type", "--delay", "60", text], check=True)
 
 
-def dialog_shown(title):
-    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
-                          capture_output=True).returncode == 0
+MAIN = "Zarvento :: Ulbera"
+
+
+class X11:
+    """The program's windows as the X server has them."""
+
+    def activate(self):
+        window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{MAIN}$"],
+                                check=True, capture_output=True, text=True).stdout.split()[0]
+        subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True)
+
+    def dialog_shown(self, title):
+        return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+                              capture_output=True).returncode == 0
+
+    def layout(self, name):
+        subprocess.run(["setxkbmap", name], check=True)
+
+    def point_on(self, accessible):
+        """The middle of the object on the X screen, where the bus says it lies."""
+        extents = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return extents.x + extents.width // 2, extents.y + extents.height // 2
+
+
+class Wayland:
+    """The program's windows on weston, which is a window of the X server: there the program
+    has no X window; the keyboard goes to it through weston's window, and which of its windows
+    has it is read from its protocol log."""
+
+    def __init__(self, protocol_log):
+        self.log = protocol_log
+
+    def focus(self):
+        windows = wayland_session.Windows()
+        for entry in wayland_session.protocol(self.log):
+            windows.follow(*entry)
+        return windows.title.get(windows.keyboard, "")
+
+    def keymaps(self):
+        return sum(1 for interface, _, message, _ in wayland_session.protocol(self.log)
+                   if interface == "wl_keyboard" and message == "keymap")
+
+    def activate(self):
+        # weston's window takes the X focus, and weston gives the keyboard to the program's
+        # window, which then gives it to one of its controls (wayland_session.py).
+        weston = subprocess.run(["xdotool", "search", "--onlyvisible", "--class",
+                                 "^Weston Compositor$"], check=True, capture_output=True,
+                                text=True).stdout.split()[0]
+        subprocess.run(["xdotool", "windowactivate", "--sync", weston], check=True)
+        atspi.wait_for(f"the window '{MAIN}' to have the keyboard", lambda: self.focus() == MAIN)
+        try:
+            wayland_session.focused_within(MAIN)
+        except wayland_session.Failure as failure:
+            raise atspi.Failure(str(failure)) from None
+
+    def dialog_shown(self, title):
+        return atspi.dialog(title) is not None
+
+    def layout(self, name):
+        # weston takes the X server's layout, and tells its clients the new keymap.
+        before = self.keymaps()
+        subprocess.run(["setxkbmap", name], check=True)
+        atspi.wait_for(f"weston to give the program the layout '{name}'",
+                       lambda: self.keymaps() > before)
+
+    def pointer_events(self):
+        """What weston told the program of the pointer, in turn (wl_pointer enter, motion and
+        leave): for each, the title of the window it is on ("" after a leave) and the place on
+        its surface (None after a leave)."""
+        windows = wayland_session.Windows()
+        events, on = [], None
+        for interface, number, message, arguments in wayland_session.protocol(self.log):
+            windows.follow(interface, number, message, arguments)
+            if interface != "wl_pointer" or message not in ("enter", "motion", "leave"):
+                continue
+            if message == "enter":
+                surfaces = [n for kind, n in wayland_session.objects(arguments)
+                            if kind == "wl_surface"]
+                on = surfaces[0] if surfaces else None
+            if message == "leave" or on is None:
+                on = None
+                events.append(("", None))
+                continue
+            # The last two numbers are the place, in fixed point ("12.000000").
+            place = re.findall(r"-?\d+\.\d+", arguments)[-2:]
+            events.append((windows.title.get(on, ""), tuple(round(float(n)) for n in place)))
+        return events
+
+    def point_on(self, accessible):
+        """The middle of the object on the X screen. On Wayland the program does not know where
+        weston put its window (the bus gives the object's place within the window): the pointer
+        crosses weston's window along a line, and where weston says it is on the program's window
+        places the window on that line's axis."""
+        geometry = dict(re.findall(r"(\w+)=(\d+)", subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--class", "^Weston Compositor$",
+             "getwindowgeometry", "--shell"], check=True, capture_output=True, text=True).stdout))
+        left, top = int(geometry["X"]), int(geometry["Y"])
+        width, height = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
+
+        def crossing(before, points, beyond):
+            """Moves the pointer from the point before, off weston's window, through
+            the points and then off it again, and gives the places on the program's window
+            weston told of meanwhile. weston follows the X pointer only from when it comes onto
+            its window."""
+            since = len(self.pointer_events())
+            for x, y in [before, *points]:
+                subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True)
+            subprocess.run(["xdotool", "mousemove", *map(str, beyond)], check=True)
+            # Off weston's window, the pointer leaves the program's window: once weston has
+            # said so, it has told of every point before.
+            events = atspi.wait_for(
+                "weston to tell the pointer crossing the program's window",
+                lambda: (e := self.pointer_events()[since:]) and e[-1][0] == "" and
+                any(title == MAIN for title, _ in e) and e)
+            return [place for title, place in events if title == MAIN]
+
+        # weston puts a new window anywhere on its output; one of the program's size, more than
+        # half the output's width and height, always crosses both of the output's middle lines.
+        middle_y, middle_x = top + height // 2, left + width // 2
+        across = crossing((left - 8, middle_y),
+                          [(x, middle_y) for x in range(left, left + width, 16)],
+                          (left + width + 8, middle_y))
+        down = crossing((middle_x, top - 8),
+                        [(middle_x, y) for y in range(top, top + height, 16)],
+                        (middle_x, top + height + 8))
+        origin = middle_x - down[0][0], middle_y - across[0][1]
+        extents = accessible.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+        # Qt draws a frame around the window's contents on its surface (a few pixels to the
+        # left, tens above): the point falls that much up and to the left of the middle,
+        # within the object.
+        middle = extents.x + extents.width // 2, extents.y + extents.height // 2
+        target = origin[0] + middle[0], origin[1] + middle[1]
+        since = len(self.pointer_events())
+        subprocess.run(["xdotool", "mousemove", *map(str, target)], check=True)
+        atspi.wait_for(f"weston to tell the pointer at {middle} on the program's window",
+                       lambda: (MAIN, middle) in self.pointer_events()[since:])
+        return target
 
 
 def orca_release():
@@ -239,24 +380,26 @@ def key_field():
     return None
 
 
-def journey(orca):
+def journey(orca, session):
     orca.hears("the program's window", "Mensaje text", 0, timeout=STARTUP)
-    window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
-                             "^Zarvento :: Ulbera$"], check=True, capture_output=True,
-                            text=True).stdout.split()[0]
-    subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True)
+    session.activate()
+    orca.quiet()
+    orca.heard("the program's window", 0)
     type_text("Buenos dias")
     orca.quiet()
     mark = orca.mark()
     keys("BackSpace")
     orca.hears("BackSpace", "s", mark)
+    orca.quiet()
+    orca.heard("BackSpace", mark)
 
     for item, result in (("Codificar", "esui d  aoBn"), ("Decodificar", "Buenos dia  ")):
         orca.quiet()
         mark = orca.mark()
         atspi.choose_menu_item("Archivo", item)
-        atspi.wait_for("the key prompt 'Clave'", lambda: dialog_shown("Clave"))
+        atspi.wait_for("the key prompt 'Clave'", lambda: session.dialog_shown("Clave"))
         orca.hears(f"{item}'s prompt", "Clave dialog", mark)
+        prompt = mark
         # As a person waits to hear the field before typing, and to have typed before moving back.
         field = atspi.wait_for(f"{item}: the key prompt's field", key_field)
         atspi.wait_for(f"{item}: the key prompt's field to have the focus",
@@ -267,15 +410,19 @@ def journey(orca):
         # Orca, running behind, reads the cursor where it is as it takes up the last digit: had
         # Left come first, Orca would take the cursor's move for one it already knew.
         orca.quiet()
+        orca.heard(f"{item}: the prompt and the key typed", prompt)
         mark = orca.mark()
         keys("Left")
         orca.hears(f"{item}: the key read back", "4", mark)
+        orca.quiet()
+        orca.heard(f"{item}: Left in the key", mark)
         keys("End")
         mark = orca.mark()
         keys("Return")
         orca.hears(f"{item}: back in the text area", "Mensaje text", mark)
         orca.hears(f"{item}: the whole new text", result, mark)
         orca.quiet()
+        orca.heard(f"{item}: Return", mark)
         orca.never_cuts_short(f"{item}: the new text", result, mark)
         orca.says_once_after(f"{item}: the new text", result, "Mensaje text", mark)
 
@@ -298,7 +445,7 @@ def journey(orca):
         mark = orca.mark()
         held(chord, lambda: [orca.hears(what, phrase, mark) for phrase in heard])
         orca.quiet()
-        print(f"heard: {what}: Orca said {orca.said[mark:]}")
+        orca.heard(what, mark)
         area = atspi.text_object("Mensaje")
         atspi.wait_for(f"{what}: the area to hold {text!r}", lambda: atspi.text_of(area) == text)
         orca.never_cuts_short(what, text, mark)
@@ -309,23 +456,27 @@ def journey(orca):
     mark = orca.mark()
     held(["ctrl", "z"], lambda: orca.hears("Ctrl+Z before Rehacer", undo_heard[-1], mark))
     orca.quiet()
+    orca.heard("Ctrl+Z before Rehacer", mark)
     mark = orca.mark()
-    extents = atspi.text_object("Mensaje").queryComponent().getExtents(0)
-    atspi.choose_context_menu_item("Rehacer", str(extents.x + extents.width // 2),
-                                   str(extents.y + extents.height // 2))
+    x, y = session.point_on(atspi.text_object("Mensaje"))
+    atspi.choose_context_menu_item("Rehacer", str(x), str(y))
     orca.hears("the context menu's Rehacer", "Buenos dia  ", mark)
     orca.quiet()
+    orca.heard("the context menu's Rehacer", mark)
     orca.never_cuts_short("the context menu's Rehacer", "Buenos dia  ", mark)
 
     # A letter made with a dead key of the Spanish layout, the usual way to type "á" there, is
     # spoken as it is typed, once. Orca 43 hears of the letter from the program, as the key of
     # "á", and says it or the name it gives it in its language; Orca 48 takes the keys from the X
-    # server itself, and says the key "a", as it does in a GTK text view.
+    # server itself, and says the key "a", as it does in a GTK text view. Beside Wayland
+    # (WAYLAND_DISPLAY set) Orca 48 hears the keys from the program instead, as Orca 43 does: its
+    # log then names them as the program does ("Control_L", "Return", not "left control"), and
+    # it says "á".
     letter = ("á", chnames.getCharacterName("á")) if chnames else ("á", "a")
     keys("ctrl+End")
     orca.quiet()
     mark = orca.mark()
-    subprocess.run(["setxkbmap", "es"], check=True)
+    session.layout("es")
     try:
         keys("dead_acute", "a")
         area = atspi.text_object("Mensaje")
@@ -334,8 +485,8 @@ def journey(orca):
         orca.hears("a letter with a dead key", letter, mark)
         orca.quiet()
     finally:
-        subprocess.run(["setxkbmap", "us"], check=True)
-    print(f"heard: a letter with a dead key: Orca said {orca.said[mark:]}")
+        session.layout("us")
+    orca.heard("a letter with a dead key", mark)
     letters = [said for said in orca.said[mark:] if said.strip() in ("a", *letter)]
     if len(letters) != 1:
         raise atspi.Failure(f"a letter with a dead key: Orca said it {len(letters)} times: "
@@ -351,20 +502,24 @@ def journey(orca):
                    lambda: any("Zarvento, un proyecto para todos" in said
                                for said in orca.said[mark:]), timeout=HEARD_WITHIN)
     print("ok: Ver Ayuda: Orca reads the help text")
+    orca.quiet()
+    orca.heard("Ver Ayuda", mark)
     lists = [said for said in orca.said if "Bloques" in said]
     if lists:
         raise atspi.Failure(f"Orca spoke of a block list: {lists}")
     print("ok: Orca never speaks of a block list")
 
 
-def main(log_path):
+def main(arguments):
+    log_path, *rest = arguments
+    session = Wayland(rest[1]) if rest[:1] == ["--wayland"] else X11()
     try:
         orca = Orca(log_path)
     except atspi.Failure as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
         return 1
     try:
-        journey(orca)
+        journey(orca, session)
     except atspi.Failure as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
         # What Orca was doing when it failed, for the report: the end of its debug log.
@@ -379,4 +534,4 @@ def main(log_path):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    sys.exit(main(sys.argv[1:]))
