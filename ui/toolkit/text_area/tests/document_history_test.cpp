@@ -259,14 +259,19 @@ TEST_F(HistoryBoundInMemory, HoldsForTheShownTextsOwnHistory) {
     ASSERT_GE(edit.history().keptDocuments(), 1);
     // Undo brings the rounds back in turn, the deletion then the paste of each, across the
     // document the bound kept, with no step that changes nothing; then redo goes forward again.
-    const int inShown = edit.document()->availableUndoSteps();
+    // (The paste that would take the shown history past the bound fills a fresh document, the
+    // one before kept as it stood: either way undo goes back across a kept document.)
+    const QTextDocument *shown = edit.document();
+    bool crossed = false;
     int steps = 0;
     while (edit.isUndoAvailable()) {
         sendKey(&edit, Qt::Key_Z, Qt::ControlModifier);
         ++steps;
+        crossed = crossed || edit.document() != shown;
         ASSERT_TRUE(edit.exactText() == (steps % 2 == 1 ? pasted : QString())) << "step " << steps;
     }
-    EXPECT_GT(steps, inShown);
+    EXPECT_TRUE(crossed) << "undo went back across the document the bound kept";
+    EXPECT_GT(steps, 2);
     for (int step = steps - 1; step >= 0; --step) {
         sendKey(&edit, Qt::Key_Y, Qt::ControlModifier);
         ASSERT_TRUE(edit.exactText() == (step % 2 == 1 ? pasted : QString())) << "redo " << step;
