@@ -25,29 +25,46 @@ char32_t visibleSymbol(char32_t c) {
 void BlockListModel::setBlocks(cipher::ListaBloques blocks) {
     beginResetModel();
     blocks_ = std::move(blocks);
+    derived_ = DerivedBlocks();
+    isDerived_ = false;
     endResetModel();
 }
 
+void BlockListModel::setBlocks(DerivedBlocks blocks) {
+    beginResetModel();
+    blocks_ = cipher::ListaBloques();
+    derived_ = std::move(blocks);
+    isDerived_ = true;
+    endResetModel();
+}
+
+std::size_t BlockListModel::size() const {
+    return isDerived_ ? derived_.size() : blocks_.size();
+}
+
+cipher::Bloque BlockListModel::block(std::size_t row) const {
+    return isDerived_ ? derived_.at(row) : blocks_[row];
+}
+
 void BlockListModel::clear() {
-    setBlocks({});
+    setBlocks(cipher::ListaBloques());
 }
 
 int BlockListModel::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(blocks_.size());
+    return parent.isValid() ? 0 : static_cast<int>(size());
 }
 
 QModelIndex BlockListModel::index(int row, int column, const QModelIndex &parent) const {
-    const bool inside = !parent.isValid() && column == 0 && row >= 0 &&
-                        static_cast<std::size_t>(row) < blocks_.size();
+    const bool inside =
+        !parent.isValid() && column == 0 && row >= 0 && static_cast<std::size_t>(row) < size();
     return inside ? createIndex(row, column) : QModelIndex();
 }
 
 QVariant BlockListModel::data(const QModelIndex &index, int role) const {
-    if (!index.isValid() || index.row() < 0 ||
-        static_cast<std::size_t>(index.row()) >= blocks_.size()) {
+    if (!index.isValid() || index.row() < 0 || static_cast<std::size_t>(index.row()) >= size()) {
         return {};
     }
-    const cipher::Bloque &block = blocks_[static_cast<std::size_t>(index.row())];
+    const cipher::Bloque block = this->block(static_cast<std::size_t>(index.row()));
     switch (role) {
     case ExactTextRole:
         return code_points::toQString(block.view());

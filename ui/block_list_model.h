@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // BlockListModel: a list of cipher blocks as a Qt item model, for a QListView.
 //
-// The view asks only for the rows it shows, so filling a list with hundreds of thousands of
-// blocks costs one move of the vector. Rows are numbered by int: no 16-bit limit.
+// The view asks only for the rows it shows, so a list of hundreds of thousands of blocks costs
+// only what it holds: a list of blocks, or the text its blocks are made from when a row is asked
+// for (derived_blocks.h). Rows are numbered by int: no 16-bit limit.
 #pragma once
 
 #include "cipher/cipher.h"
+#include "derived_blocks.h"
 
 #include <QAbstractListModel>
 
@@ -20,8 +22,8 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     void setBlocks(cipher::ListaBloques blocks);
+    void setBlocks(DerivedBlocks blocks);
     void clear();
-    const cipher::ListaBloques &blocks() const { return blocks_; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     // The base class checks the row through two virtual calls; a view laying out a list asks
@@ -30,5 +32,10 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
 
 private:
+    std::size_t size() const;
+    cipher::Bloque block(std::size_t row) const;
+
     cipher::ListaBloques blocks_;
+    DerivedBlocks derived_;
+    bool isDerived_ = false;
 };

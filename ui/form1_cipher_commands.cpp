@@ -76,10 +76,16 @@ void Form1::codificarClick() {
     Text1->makeRoomForReplacement();
     List1Model->clear();
     List2Model->clear();
-    cipher::Codificacion result =
-        cipher::codificarTexto(code_points::fromQString(Text1->exactText()), *key);
-    List1Model->setBlocks(std::move(result.bloques));
-    List2Model->setBlocks(std::move(result.permutados));
+    const QString message = Text1->exactText();
+    cipher::Texto codePoints = code_points::fromQString(message);
+    cipher::Codificacion result = cipher::codificarTexto(codePoints, *key);
+    // The lists hold the message and make their blocks from it, the same blocks as the cipher's
+    // lists, which would hold nine bytes a character.
+    result.bloques = cipher::ListaBloques();
+    result.permutados = cipher::ListaBloques();
+    const DerivedBlocks blocks(message, std::move(codePoints), std::u32string(), true);
+    List1Model->setBlocks(blocks);
+    List2Model->setBlocks(blocks.rearrangedBy(*key));
     Text1->replaceExactText(code_points::toQString(result.texto));
 }
 
@@ -92,8 +98,17 @@ void Form1::decodificarClick() {
     keepFreedMemoryForACommandOn(*Text1);
     Text1->makeRoomForReplacement();
     List1Model->clear();
-    cipher::Decodificacion result =
-        cipher::decodificarTexto(code_points::fromQString(Text1->exactText()), *key);
-    List1Model->setBlocks(std::move(result.bloques));
-    Text1->replaceExactText(code_points::toQString(result.texto));
+    const cipher::Texto ciphertext = code_points::fromQString(Text1->exactText());
+    cipher::Decodificacion result = cipher::decodificarTexto(ciphertext, *key);
+    const QString message = code_points::toQString(result.texto);
+    if (ciphertext.size() < 3) {
+        // Zero items, or the one of a two-character text, which is not six long.
+        List1Model->setBlocks(std::move(result.bloques));
+    } else {
+        // Each item is the rearrangement of the six characters it restored to, which the area
+        // shows: the list makes its items from that text rather than hold them.
+        result.bloques = cipher::ListaBloques();
+        List1Model->setBlocks(DerivedBlocks(message, std::move(result.texto), *key, false));
+    }
+    Text1->replaceExactText(message);
 }

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "derived_blocks.h"
+
+#include "code_points.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+bool holdsSurrogate(const QString &text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
+}
+
+} // namespace
+
+DerivedBlocks::DerivedBlocks(const QString &text, std::u32string key, bool padded)
+    : key_(std::move(key))
+    , padded_(padded) {
+    if (holdsSurrogate(text)) {
+        codePoints_ = std::make_shared<const cipher::Texto>(code_points::fromQString(text));
+        length_ = codePoints_->size();
+    } else {
+        utf16_ = text;
+        length_ = static_cast<std::size_t>(text.size());
+    }
+}
+
+DerivedBlocks::DerivedBlocks(const QString &text, cipher::Texto codePoints, std::u32string key,
+                             bool padded)
+    : length_(codePoints.size())
+    , key_(std::move(key))
+    , padded_(padded) {
+    if (!holdsSurrogate(text)) {
+        // One code unit a code point, each the one the cipher reads (a lone surrogate is not).
+        utf16_ = text;
+    } else {
+        codePoints_ = std::make_shared<const cipher::Texto>(std::move(codePoints));
+    }
+}
+
+DerivedBlocks DerivedBlocks::rearrangedBy(std::u32string key) const {
+    DerivedBlocks rearranged = *this;
+    rearranged.key_ = std::move(key);
+    return rearranged;
+}
+
+std::size_t DerivedBlocks::size() const {
+    const std::size_t b = cipher::Bloque::capacidad;
+    return padded_ ? length_ / b + 1 : (length_ + b - 1) / b;
+}
+
+cipher::Bloque DerivedBlocks::at(std::size_t k) const {
+    constexpr std::size_t b = cipher::Bloque::capacidad;
+    char32_t chars[b];
+    const std::size_t from = k * b;
+    const std::size_t taken = from < length_ ? std::min(b, length_ - from) : 0;
+    for (std::size_t i = 0; i < taken; ++i) {
+        chars[i] = codePoints_ ? (*codePoints_)[from + i]
+                               : utf16_.at(static_cast<qsizetype>(from + i)).unicode();
+    }
+    std::size_t count = taken;
+    if (padded_) {
+        std::fill(chars + taken, chars + b, U' ');
+        count = b;
+    }
+    const cipher::Bloque block(chars, count);
+    return key_.empty() ? block : cipher::permutar(block, key_);
+}
