@@ -131,4 +131,28 @@ Codificacion codificarTexto(std::u32string_view texto, std::u32string_view clave
     return resultado;
 }
 
+Texto codificar(std::u32string_view texto, std::u32string_view clave) {
+    const detalle::PlanPermutar plan(clave);
+    if (plan.tamano != kBloque) {
+        // Uneven blocks: laid out from the list.
+        return codificarTexto(texto, clave).texto;
+    }
+    // codificarTexto's loop, each rearranged block going straight into its place.
+    const std::size_t completos = texto.size() / kBloque;
+    const std::size_t n = completos + 1;
+    Texto cifrado(n * kBloque, U'\0');
+    char32_t *frente = cifrado.data();
+    char32_t *fondo = frente + cifrado.size();
+    char32_t ultimo[kBloque];
+    std::fill(std::copy(texto.begin() + static_cast<std::ptrdiff_t>(completos * kBloque),
+                        texto.end(), ultimo),
+              ultimo + kBloque, U' ');
+    Bloque permutado;
+    for (std::size_t k = 0; k < n; ++k) {
+        plan.aplicar(k < completos ? texto.data() + k * kBloque : ultimo, permutado);
+        colocarBloqueDeSeis(permutado, k, n, frente, fondo);
+    }
+    return cifrado;
+}
+
 } // namespace cipher

@@ -22,11 +22,12 @@ void anadirGrupo(Bloque &item, std::u32string_view texto, std::int64_t inicio) {
 }
 
 // The items of desintercalar, each handed to alItem(item, k) as soon as it is made, while it is
-// still in the cache.
-template <class AlItem>
+// still in the cache; kept in the list returned unless Guardar is false.
+template <bool Guardar = true, class AlItem>
 ListaBloques separar(std::u32string_view cifrado, AlItem alItem) {
     const std::size_t longitud = cifrado.size();
     ListaBloques items;
+    Bloque suelto;
     if (longitud == 2) {
         // The only text whose groups reach outside it.
         Bloque &item = items.emplace_back();
@@ -40,12 +41,14 @@ ListaBloques separar(std::u32string_view cifrado, AlItem alItem) {
     // L - i - 1 >= L / 2 - 1 >= 1 (for L = 3 both are the whole text).
     // Item k takes i = 3k + 1; there is one for each i <= L / 2.
     const std::size_t n = longitud < 2 ? 0 : (longitud / 2 - 1) / 3 + 1;
-    items.reserve(n);
+    if (Guardar) {
+        items.reserve(n);
+    }
     for (std::size_t k = 0; k < n; ++k) {
         const std::size_t i = 3 * k + 1;
         const char32_t *frente = cifrado.data() + (i - 1);
         const char32_t *fondo = cifrado.data() + (longitud - i - 2);
-        Bloque &item = items.emplace_back();
+        Bloque &item = Guardar ? items.emplace_back() : suelto;
         for (std::size_t c = 0; c < 3; ++c) {
             item[c] = frente[c];
             item[3 + c] = fondo[c];
@@ -62,29 +65,44 @@ ListaBloques desintercalar(std::u32string_view cifrado) {
     return separar(cifrado, [](const Bloque &, std::size_t) {});
 }
 
-Decodificacion decodificarTexto(std::u32string_view cifrado, std::u32string_view clave) {
-    Decodificacion resultado;
+namespace {
+
+// decodificarTexto's text, into texto; its items kept only if Guardar.
+template <bool Guardar>
+ListaBloques decodificarEn(std::u32string_view cifrado, std::u32string_view clave, Texto &texto) {
     if (cifrado.size() < 3) {
         // Zero or one item, not six characters long: the general rearrangement.
-        resultado.bloques = separar(cifrado, [&](const Bloque &item, std::size_t) {
+        return separar(cifrado, [&](const Bloque &item, std::size_t) {
             const Bloque restaurado = restaurar(item, clave);
-            resultado.texto.append(restaurado.begin(), restaurado.end());
+            texto.append(restaurado.begin(), restaurado.end());
         });
-        return resultado;
     }
     const detalle::PlanRestaurar plan(clave);
     const std::size_t total = ((cifrado.size() / 2 - 1) / 3 + 1) * Bloque::capacidad;
     // The output grows a cache-sized stretch at a time, so that the zeros a resize writes are
     // overwritten while still in the cache instead of making a trip of their own to memory.
     constexpr std::size_t kTramo = 4096 * Bloque::capacidad;
-    resultado.texto.reserve(total);
-    resultado.bloques = separar(cifrado, [&](const Bloque &item, std::size_t k) {
+    texto.reserve(total);
+    return separar<Guardar>(cifrado, [&](const Bloque &item, std::size_t k) {
         const std::size_t inicio = k * Bloque::capacidad;
         if (inicio % kTramo == 0) {
-            resultado.texto.resize(std::min(total, inicio + kTramo));
+            texto.resize(std::min(total, inicio + kTramo));
         }
-        plan.aplicar(item.begin(), resultado.texto.data() + inicio);
+        plan.aplicar(item.begin(), texto.data() + inicio);
     });
+}
+
+} // namespace
+
+Texto decodificar(std::u32string_view cifrado, std::u32string_view clave) {
+    Texto texto;
+    decodificarEn<false>(cifrado, clave, texto);
+    return texto;
+}
+
+Decodificacion decodificarTexto(std::u32string_view cifrado, std::u32string_view clave) {
+    Decodificacion resultado;
+    resultado.bloques = decodificarEn<true>(cifrado, clave, resultado.texto);
     return resultado;
 }
 

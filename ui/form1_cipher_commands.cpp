@@ -78,15 +78,13 @@ void Form1::codificarClick() {
     List2Model->clear();
     const QString message = Text1->exactText();
     cipher::Texto codePoints = code_points::fromQString(message);
-    cipher::Codificacion result = cipher::codificarTexto(codePoints, *key);
-    // The lists hold the message and make their blocks from it, the same blocks as the cipher's
-    // lists, which would hold nine bytes a character.
-    result.bloques = cipher::ListaBloques();
-    result.permutados = cipher::ListaBloques();
+    const cipher::Texto ciphertext = cipher::codificar(codePoints, *key);
+    // The lists hold the message and make their blocks from it when shown: the cipher's own
+    // lists would take nine bytes a character to make and to hold.
     const DerivedBlocks blocks(message, std::move(codePoints), std::u32string(), true);
     List1Model->setBlocks(blocks);
     List2Model->setBlocks(blocks.rearrangedBy(*key));
-    Text1->replaceExactText(code_points::toQString(result.texto));
+    Text1->replaceExactText(code_points::toQString(ciphertext));
 }
 
 void Form1::decodificarClick() {
@@ -99,16 +97,17 @@ void Form1::decodificarClick() {
     Text1->makeRoomForReplacement();
     List1Model->clear();
     const cipher::Texto ciphertext = code_points::fromQString(Text1->exactText());
-    cipher::Decodificacion result = cipher::decodificarTexto(ciphertext, *key);
-    const QString message = code_points::toQString(result.texto);
     if (ciphertext.size() < 3) {
-        // Zero items, or the one of a two-character text, which is not six long.
+        // Zero items, or the one of a two-character text, which is not six long: held as they are.
+        cipher::Decodificacion result = cipher::decodificarTexto(ciphertext, *key);
         List1Model->setBlocks(std::move(result.bloques));
-    } else {
-        // Each item is the rearrangement of the six characters it restored to, which the area
-        // shows: the list makes its items from that text rather than hold them.
-        result.bloques = cipher::ListaBloques();
-        List1Model->setBlocks(DerivedBlocks(message, std::move(result.texto), *key, false));
+        Text1->replaceExactText(code_points::toQString(result.texto));
+        return;
     }
+    // Each item is the rearrangement of the six characters it restored to, which the area shows:
+    // the list makes its items from that text when shown rather than hold them.
+    cipher::Texto restored = cipher::decodificar(ciphertext, *key);
+    const QString message = code_points::toQString(restored);
+    List1Model->setBlocks(DerivedBlocks(message, std::move(restored), *key, false));
     Text1->replaceExactText(message);
 }

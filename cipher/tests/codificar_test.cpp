@@ -149,6 +149,7 @@ TEST(CodificarTexto, IsTheCompositionOfItsStepsForAnyKeyAndLength) {
         ASSERT_EQ(c.bloques, blocks) << where;
         ASSERT_EQ(c.permutados, permuted) << where;
         ASSERT_EQ(c.texto, reference::intercalar(permuted)) << where;
+        ASSERT_EQ(codificar(text, key), c.texto) << where << ", the text alone";
     }
 }
 

@@ -90,6 +90,7 @@ TEST(DecodificarTexto, IsTheCompositionOfItsStepsForAnyKeyAndLength) {
         const auto where = "round " + std::to_string(round) + ", key " + describeCodePoints(key);
         ASSERT_EQ(d.bloques, items) << where;
         ASSERT_EQ(d.texto, joined) << where;
+        ASSERT_EQ(decodificar(ciphertext, key), joined) << where << ", the text alone";
     }
 }
 

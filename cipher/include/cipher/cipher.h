@@ -69,6 +69,10 @@ struct Codificacion {
 // rellenar, partir, permutar of each block, intercalar.
 Codificacion codificarTexto(std::u32string_view texto, std::u32string_view clave);
 
+// The ciphertext of codificarTexto alone, the same text, with no block list made: what a command
+// needs where the lists are made from the text when they are shown.
+Texto codificar(std::u32string_view texto, std::u32string_view clave);
+
 struct Decodificacion {
     Texto texto;          // the restored items, joined in order
     ListaBloques bloques; // the items of desintercalar, still rearranged
@@ -77,5 +81,8 @@ struct Decodificacion {
 // desintercalar, then restaurar of each item, joined. For a key that follows the rule, decoding
 // the encoding of T gives rellenar(T): the padding spaces stay.
 Decodificacion decodificarTexto(std::u32string_view cifrado, std::u32string_view clave);
+
+// The text of decodificarTexto alone, the same text, with no item list made.
+Texto decodificar(std::u32string_view cifrado, std::u32string_view clave);
 
 } // namespace cipher
