@@ -131,28 +131,62 @@ Codificacion codificarTexto(std::u32string_view texto, std::u32string_view clave
     return resultado;
 }
 
+namespace {
+
+// codificarTexto's loop for six-character blocks, each rearranged block going straight into its
+// place in salida, which has room for longitudRellena(longitud) characters.
+template <class Char>
+void codificarBloquesDeSeis(const Char *texto, std::size_t longitud,
+                            const detalle::PlanPermutar &plan, Char *salida) {
+    const std::size_t completos = longitud / kBloque;
+    const std::size_t n = completos + 1;
+    Char *frente = salida;
+    Char *fondo = salida + n * kBloque;
+    Char ultimo[kBloque];
+    std::fill(std::copy(texto + completos * kBloque, texto + longitud, ultimo), ultimo + kBloque,
+              Char(U' '));
+    for (std::size_t k = 0; k < n; ++k) {
+        const Char *p = k < completos ? texto + k * kBloque : ultimo;
+        Char b[kBloque];
+        for (std::size_t i = 0; i < kBloque; ++i) {
+            b[i] = p[plan.desde[i]];
+        }
+        if (k + 1 == n) {
+            std::copy(b, b + kBloque, frente);
+            break;
+        }
+        fondo -= kMitad;
+        for (std::size_t i = 0; i < kMitad; ++i) {
+            frente[i] = b[i];
+            fondo[i] = b[kMitad + i];
+        }
+        frente += kMitad;
+    }
+}
+
+} // namespace
+
 Texto codificar(std::u32string_view texto, std::u32string_view clave) {
     const detalle::PlanPermutar plan(clave);
     if (plan.tamano != kBloque) {
         // Uneven blocks: laid out from the list.
         return codificarTexto(texto, clave).texto;
     }
-    // codificarTexto's loop, each rearranged block going straight into its place.
-    const std::size_t completos = texto.size() / kBloque;
-    const std::size_t n = completos + 1;
-    Texto cifrado(n * kBloque, U'\0');
-    char32_t *frente = cifrado.data();
-    char32_t *fondo = frente + cifrado.size();
-    char32_t ultimo[kBloque];
-    std::fill(std::copy(texto.begin() + static_cast<std::ptrdiff_t>(completos * kBloque),
-                        texto.end(), ultimo),
-              ultimo + kBloque, U' ');
-    Bloque permutado;
-    for (std::size_t k = 0; k < n; ++k) {
-        plan.aplicar(k < completos ? texto.data() + k * kBloque : ultimo, permutado);
-        colocarBloqueDeSeis(permutado, k, n, frente, fondo);
-    }
+    Texto cifrado(longitudRellena(texto.size()), U'\0');
+    codificarBloquesDeSeis(texto.data(), texto.size(), plan, cifrado.data());
     return cifrado;
+}
+
+std::size_t longitudCodificada(std::size_t longitud) {
+    return longitudRellena(longitud);
+}
+
+bool codificarEn(std::u16string_view texto, std::u32string_view clave, char16_t *salida) {
+    if (!sigueLaRegla(clave)) {
+        return false;
+    }
+    codificarBloquesDeSeis(texto.data(), texto.size(), detalle::PlanPermutar(clave), salida);
+    return true;
 }
 
 } // namespace cipher

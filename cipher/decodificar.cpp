@@ -94,6 +94,32 @@ ListaBloques decodificarEn(std::u32string_view cifrado, std::u32string_view clav
 
 } // namespace
 
+std::size_t longitudDecodificada(std::size_t longitud) {
+    return longitud < 3 ? 0 : ((longitud / 2 - 1) / 3 + 1) * Bloque::capacidad;
+}
+
+bool decodificarEn(std::u16string_view cifrado, std::u32string_view clave, char16_t *salida) {
+    const std::size_t longitud = cifrado.size();
+    if (longitud < 3 || !sigueLaRegla(clave)) {
+        return false;
+    }
+    // separar's items of three or more characters, each restored straight into its place.
+    const detalle::PlanRestaurar plan(clave);
+    const std::size_t n = longitudDecodificada(longitud) / Bloque::capacidad;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t i = 3 * k + 1;
+        const char16_t *frente = cifrado.data() + (i - 1);
+        const char16_t *fondo = cifrado.data() + (longitud - i - 2);
+        const char16_t item[Bloque::capacidad] = {frente[0], frente[1], frente[2],
+                                                  fondo[0],  fondo[1],  fondo[2]};
+        char16_t *destino = salida + k * Bloque::capacidad;
+        for (std::size_t q = 0; q < Bloque::capacidad; ++q) {
+            destino[q] = item[plan.desde[q]];
+        }
+    }
+    return true;
+}
+
 Texto decodificar(std::u32string_view cifrado, std::u32string_view clave) {
     Texto texto;
     decodificarEn<false>(cifrado, clave, texto);

@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "code_points.h"
 
+#include <algorithm>
+
 namespace code_points {
+
+bool holdsSurrogate(const QString &text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
+}
 
 cipher::Texto fromQString(const QString &text) {
     return text.toStdU32String();

@@ -6,18 +6,10 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
-
-bool holdsSurrogate(const QString &text) {
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
-}
-
-} // namespace
-
 DerivedBlocks::DerivedBlocks(const QString &text, std::u32string key, bool padded)
     : key_(std::move(key))
     , padded_(padded) {
-    if (holdsSurrogate(text)) {
+    if (code_points::holdsSurrogate(text)) {
         codePoints_ = std::make_shared<const cipher::Texto>(code_points::fromQString(text));
         length_ = codePoints_->size();
     } else {
@@ -31,7 +23,7 @@ DerivedBlocks::DerivedBlocks(const QString &text, cipher::Texto codePoints, std:
     : length_(codePoints.size())
     , key_(std::move(key))
     , padded_(padded) {
-    if (!holdsSurrogate(text)) {
+    if (!code_points::holdsSurrogate(text)) {
         // One code unit a code point, each the one the cipher reads (a lone surrogate is not).
         utf16_ = text;
     } else {

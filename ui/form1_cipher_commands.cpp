@@ -37,6 +37,13 @@ const QString kWrongLengthMessage =
 const QString kOutsideTheRuleMessage = QStringLiteral(
     "La clave debe contener los números del 1 al 6, sin repetir ninguno. Verifíquela");
 
+std::u16string_view utf16(const QString &text) {
+    return {reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size())};
+}
+char16_t *utf16(QString &text) {
+    return reinterpret_cast<char16_t *>(text.data());
+}
+
 // Before a command on the area's text: the memory it allocates for a moment stays in the process
 // for the next command on a text as long. The document's length counts a CR LF as one, near
 // enough for the allocator's estimate.
@@ -77,14 +84,26 @@ void Form1::codificarClick() {
     List1Model->clear();
     List2Model->clear();
     const QString message = Text1->exactText();
-    cipher::Texto codePoints = code_points::fromQString(message);
-    const cipher::Texto ciphertext = cipher::codificar(codePoints, *key);
     // The lists hold the message and make their blocks from it when shown: the cipher's own
     // lists would take nine bytes a character to make and to hold.
+    if (!code_points::holdsSurrogate(message)) {
+        // Each UTF-16 unit a code point: the cipher works on the text as the area holds it, into
+        // the text the area will hold, with no copy in code points of either.
+        QString ciphertext(qsizetype(cipher::longitudCodificada(std::size_t(message.size()))),
+                           Qt::Uninitialized);
+        cipher::codificarEn(utf16(message), *key, utf16(ciphertext));
+        const DerivedBlocks blocks(message, std::u32string(), true);
+        List1Model->setBlocks(blocks);
+        List2Model->setBlocks(blocks.rearrangedBy(*key));
+        Text1->replaceExactText(ciphertext);
+        return;
+    }
+    cipher::Texto codePoints = code_points::fromQString(message);
+    const QString ciphertext = code_points::toQString(cipher::codificar(codePoints, *key));
     const DerivedBlocks blocks(message, std::move(codePoints), std::u32string(), true);
     List1Model->setBlocks(blocks);
     List2Model->setBlocks(blocks.rearrangedBy(*key));
-    Text1->replaceExactText(code_points::toQString(ciphertext));
+    Text1->replaceExactText(ciphertext);
 }
 
 void Form1::decodificarClick() {
@@ -96,17 +115,27 @@ void Form1::decodificarClick() {
     keepFreedMemoryForACommandOn(*Text1);
     Text1->makeRoomForReplacement();
     List1Model->clear();
-    const cipher::Texto ciphertext = code_points::fromQString(Text1->exactText());
-    if (ciphertext.size() < 3) {
+    const QString ciphertext = Text1->exactText();
+    if (ciphertext.size() >= 3 && !code_points::holdsSurrogate(ciphertext)) {
+        // As for Codificar: on the text as the area holds it. Each item is the rearrangement of
+        // the six characters it restored to, which the area shows: the list makes its items from
+        // that text when shown rather than hold them.
+        QString message(qsizetype(cipher::longitudDecodificada(std::size_t(ciphertext.size()))),
+                        Qt::Uninitialized);
+        cipher::decodificarEn(utf16(ciphertext), *key, utf16(message));
+        List1Model->setBlocks(DerivedBlocks(message, *key, false));
+        Text1->replaceExactText(message);
+        return;
+    }
+    const cipher::Texto codePoints = code_points::fromQString(ciphertext);
+    if (codePoints.size() < 3) {
         // Zero items, or the one of a two-character text, which is not six long: held as they are.
-        cipher::Decodificacion result = cipher::decodificarTexto(ciphertext, *key);
+        cipher::Decodificacion result = cipher::decodificarTexto(codePoints, *key);
         List1Model->setBlocks(std::move(result.bloques));
         Text1->replaceExactText(code_points::toQString(result.texto));
         return;
     }
-    // Each item is the rearrangement of the six characters it restored to, which the area shows:
-    // the list makes its items from that text when shown rather than hold them.
-    cipher::Texto restored = cipher::decodificar(ciphertext, *key);
+    cipher::Texto restored = cipher::decodificar(codePoints, *key);
     const QString message = code_points::toQString(restored);
     List1Model->setBlocks(DerivedBlocks(message, std::move(restored), *key, false));
     Text1->replaceExactText(message);

@@ -165,6 +165,58 @@ TEST_F(Commands, CodificarThenDecodificarGiveTheMessageBackWithItsPadding) {
     EXPECT_EQ(items(list2), permuted);
 }
 
+// Each command gives the cipher's own text and lists, whether it works on the text's UTF-16
+// units (a text with no surrogate) or on its code points.
+struct CipherCase {
+    const char *name;
+    QString text;
+};
+void PrintTo(const CipherCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class CommandsAsTheCipher : public Commands, public testing::WithParamInterface<CipherCase> {
+protected:
+    static QStringList itemsOf(const cipher::ListaBloques &blocks) {
+        QStringList items;
+        for (const cipher::Bloque &block : blocks) {
+            items << QString::fromStdU32String(block.str());
+        }
+        return items;
+    }
+};
+
+TEST_P(CommandsAsTheCipher, CodificarAndDecodificarGiveTheCiphersTextAndLists) {
+    const QString &text = GetParam().text;
+    const std::u32string key = U"362514";
+    text1->setExactText(text);
+    run("codificar", {QStringLiteral("362514")});
+    const cipher::Codificacion encoded = cipher::codificarTexto(text.toStdU32String(), key);
+    EXPECT_EQ(text1->exactText(), QString::fromStdU32String(encoded.texto));
+    EXPECT_EQ(items(list1), itemsOf(encoded.bloques));
+    EXPECT_EQ(items(list2), itemsOf(encoded.permutados));
+
+    text1->setExactText(text);
+    run("decodificar", {QStringLiteral("362514")});
+    const cipher::Decodificacion decoded = cipher::decodificarTexto(text.toStdU32String(), key);
+    EXPECT_EQ(text1->exactText(), QString::fromStdU32String(decoded.texto));
+    EXPECT_EQ(items(list1), itemsOf(decoded.bloques));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CommandsAsTheCipher,
+    testing::Values(CipherCase{"empty", QString()}, CipherCase{"one_letter", QStringLiteral("a")},
+                    CipherCase{"two_letters", QStringLiteral("ab")},
+                    CipherCase{"three_letters", QStringLiteral("abc")},
+                    CipherCase{"one_block", QStringLiteral("HOLA M")},
+                    CipherCase{
+                        "breaks_and_accents",
+                        QStringLiteral("L\u00ednea uno\r\nl\u00ednea dos\n\r\t\u00A0\u2028fin")},
+                    CipherCase{"surrogate_pairs",
+                               QStringLiteral("ab\U0001F600cd\U0001F469\u200D\U0001F4BB efgh")},
+                    CipherCase{"two_characters_one_a_pair", QStringLiteral("a\U0001F600")}),
+    cipher::test_support::RowName());
+
 TEST_F(Commands, DecodificarLeavesList2Alone) {
     prepareWorkedState();
     const QStringList list2Before = items(list2);

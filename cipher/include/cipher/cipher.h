@@ -73,6 +73,14 @@ Codificacion codificarTexto(std::u32string_view texto, std::u32string_view clave
 // needs where the lists are made from the text when they are shown.
 Texto codificar(std::u32string_view texto, std::u32string_view clave);
 
+// The same for a text held as UTF-16 code units, each taken as one character (for a text with no
+// surrogate, each unit is its code point, and the result is codificar's, unit for unit), written
+// to salida, which has room for longitudCodificada(texto.size()) units; nothing is allocated.
+// Only for a key that follows the rule: for any other one nothing is written and the result is
+// false.
+std::size_t longitudCodificada(std::size_t longitud);
+bool codificarEn(std::u16string_view texto, std::u32string_view clave, char16_t *salida);
+
 struct Decodificacion {
     Texto texto;          // the restored items, joined in order
     ListaBloques bloques; // the items of desintercalar, still rearranged
@@ -84,5 +92,12 @@ Decodificacion decodificarTexto(std::u32string_view cifrado, std::u32string_view
 
 // The text of decodificarTexto alone, the same text, with no item list made.
 Texto decodificar(std::u32string_view cifrado, std::u32string_view clave);
+
+// The same for a ciphertext of three units or more held as UTF-16 code units, each taken as one
+// character, as for codificarEn, written to salida, which has room for
+// longitudDecodificada(cifrado.size()) units. Only for a key that follows the rule and a
+// ciphertext of three units or more: otherwise nothing is written and the result is false.
+std::size_t longitudDecodificada(std::size_t longitud);
+bool decodificarEn(std::u16string_view cifrado, std::u32string_view clave, char16_t *salida);
 
 } // namespace cipher
