@@ -7,6 +7,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPlainTextDocumentLayout>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -839,5 +841,39 @@ TEST_F(ExactTextEditTest, PasteWithinWhatUndoKeepsIsAnEditOfTheShownDocument) {
     EXPECT_TRUE(edit.document()->isUndoAvailable());
     EXPECT_EQ(edit.history().keptDocuments(), 0);
 }
+
+// While a large text goes in, the pointer shows that the window is busy, and afterwards no
+// longer; a small one goes in with the pointer as it was.
+struct BusyCase {
+    const char *name;
+    qsizetype units;
+    bool busy;
+};
+void PrintTo(const BusyCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class PasteCursor : public ExactTextEditTest, public testing::WithParamInterface<BusyCase> {};
+
+TEST_P(PasteCursor, ShowsBusyWhileALargeTextGoesIn) {
+    edit.setExactText(units(u"ab"));
+    placeCursor(1);
+    std::optional<Qt::CursorShape> during;
+    QObject::connect(edit.document(), &QTextDocument::contentsChange, &edit, [&] {
+        const QCursor *shown = QGuiApplication::overrideCursor();
+        during = shown ? shown->shape() : Qt::ArrowCursor;
+    });
+    QApplication::clipboard()->setText(QString(GetParam().units, u'x'));
+    sendKey(keys(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(during.has_value());
+    EXPECT_EQ(*during, GetParam().busy ? Qt::WaitCursor : Qt::ArrowCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PasteCursor,
+                         testing::Values(BusyCase{"small", 1000, false},
+                                         BusyCase{"just_below_large", 256 * 1024 - 1, false},
+                                         BusyCase{"large", 256 * 1024, true}),
+                         cipher::test_support::RowName());
 
 } // namespace
