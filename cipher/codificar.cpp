@@ -18,11 +18,11 @@ std::size_t longitudRellena(std::size_t longitud) {
 
 // When every block has six characters, each insertion splits the one before it into halves of
 // three: front halves in order, the last block whole, back halves in reverse order. Places six-
-// character block k of n, writing forwards at frente and backwards from fondo.
-void colocarBloqueDeSeis(const Bloque &b, std::size_t k, std::size_t n, char32_t *&frente,
-                         char32_t *&fondo) {
+// character block k of n, at b, writing forwards at frente and backwards from fondo.
+template <class Char>
+void colocarBloqueDeSeis(const Char *b, std::size_t k, std::size_t n, Char *&frente, Char *&fondo) {
     if (k + 1 == n) {
-        std::copy(b.begin(), b.end(), frente);
+        std::copy(b, b + kBloque, frente);
         return;
     }
     fondo -= kMitad;
@@ -85,7 +85,7 @@ Texto intercalar(const ListaBloques &bloques) {
         char32_t *frente = cifrado.data();
         char32_t *fondo = cifrado.data() + total;
         for (std::size_t k = 0; k < bloques.size(); ++k) {
-            colocarBloqueDeSeis(bloques[k], k, bloques.size(), frente, fondo);
+            colocarBloqueDeSeis(bloques[k].begin(), k, bloques.size(), frente, fondo);
         }
     } else {
         intercalarBloquesCualesquiera(bloques, cifrado.data(), cifrado.data() + total);
@@ -122,7 +122,7 @@ Codificacion codificarTexto(std::u32string_view texto, std::u32string_view clave
         Bloque &permutado = resultado.permutados.emplace_back();
         plan.aplicar(p, permutado);
         if (deSeis) {
-            colocarBloqueDeSeis(permutado, k, n, frente, fondo);
+            colocarBloqueDeSeis(permutado.begin(), k, n, frente, fondo);
         }
     }
     if (!deSeis) {
@@ -151,16 +151,7 @@ void codificarBloquesDeSeis(const Char *texto, std::size_t longitud,
         for (std::size_t i = 0; i < kBloque; ++i) {
             b[i] = p[plan.desde[i]];
         }
-        if (k + 1 == n) {
-            std::copy(b, b + kBloque, frente);
-            break;
-        }
-        fondo -= kMitad;
-        for (std::size_t i = 0; i < kMitad; ++i) {
-            frente[i] = b[i];
-            fondo[i] = b[kMitad + i];
-        }
-        frente += kMitad;
+        colocarBloqueDeSeis(b, k, n, frente, fondo);
     }
 }
 

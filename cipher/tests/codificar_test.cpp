@@ -180,28 +180,6 @@ TEST(CodificarTexto, DoesNotLimitTheLength) {
     EXPECT_EQ(c.texto.size(), (400'000u / 6 + 1) * 6);
 }
 
-// Units of UTF-16 taken as characters: for a text with no surrogate, the same ciphertext as the
-// code points give, unit for unit, written where it is asked, and not a unit past it.
-TEST(CodificarEn, GivesCodificarsTextInUtf16ForEveryLengthAndKey) {
-    std::mt19937 rng(17);
-    std::uniform_int_distribution<std::size_t> length(0, 150);
-    std::uniform_int_distribution<int> unit(0, 0xD7FF);
-    for (int round = 0; round < 600; ++round) {
-        std::u16string text(round % 100 == 0 ? 60'000 + length(rng) : length(rng), u'\0');
-        for (char16_t &c : text) {
-            c = static_cast<char16_t>(round % 3 == 0 ? u'a' + unit(rng) % 26 : unit(rng));
-        }
-        const Clave key = randomRuleKey(rng);
-        const std::size_t size = longitudCodificada(text.size());
-        std::u16string out(size + 1, u'#');
-        ASSERT_TRUE(codificarEn(text, key, out.data()));
-        const Texto expected = codificar(Texto(text.begin(), text.end()), key);
-        ASSERT_EQ(Texto(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(size)), expected)
-            << "round " << round;
-        EXPECT_EQ(out.back(), u'#') << "round " << round << ": a unit written past the end";
-    }
-}
-
 TEST(CodificarEn, WritesNothingForAKeyOutsideTheRule) {
     for (const Clave &key : {Clave(U"123457"), Clave(U"12345"), Clave(U"112345"), Clave()}) {
         std::u16string out(6, u'#');

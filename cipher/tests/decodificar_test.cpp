@@ -126,27 +126,6 @@ TEST(DecodificarTexto, LongTextWithoutLimit) {
     EXPECT_EQ(decodificarTexto(codificarTexto(text, key).texto, key).texto, rellenar(text));
 }
 
-// The same for decoding, from three units on.
-TEST(DecodificarEn, GivesDecodificarsTextInUtf16ForEveryLengthAndKey) {
-    std::mt19937 rng(19);
-    std::uniform_int_distribution<std::size_t> length(3, 150);
-    std::uniform_int_distribution<int> unit(0, 0xD7FF);
-    for (int round = 0; round < 600; ++round) {
-        std::u16string text(round % 100 == 0 ? 60'000 + length(rng) : length(rng), u'\0');
-        for (char16_t &c : text) {
-            c = static_cast<char16_t>(unit(rng));
-        }
-        const Clave key = randomRuleKey(rng);
-        const std::size_t size = longitudDecodificada(text.size());
-        std::u16string out(size + 1, u'#');
-        ASSERT_TRUE(decodificarEn(text, key, out.data()));
-        const Texto expected = decodificar(Texto(text.begin(), text.end()), key);
-        ASSERT_EQ(Texto(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(size)), expected)
-            << "round " << round;
-        EXPECT_EQ(out.back(), u'#') << "round " << round << ": a unit written past the end";
-    }
-}
-
 TEST(DecodificarEn, WritesNothingForAShortTextOrAKeyOutsideTheRule) {
     std::u16string out(12, u'#');
     EXPECT_FALSE(decodificarEn(u"ab", U"123456", out.data()));

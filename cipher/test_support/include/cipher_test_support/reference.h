@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <iterator>
 #include <random>
+#include <utility>
 
 namespace cipher::reference {
 
@@ -27,6 +28,33 @@ inline Texto randomText(std::mt19937 &rng, std::size_t length) {
         text += kind(rng) == 0 ? static_cast<char32_t>(ascii(rng)) : kHardCharacters[hard(rng)];
     }
     return text;
+}
+
+// A text of UTF-16 units with no surrogate: each unit one character, the hard ones among them
+// where they are one unit, any other one below the surrogates otherwise.
+inline std::u16string randomUnits(std::mt19937 &rng, std::size_t length) {
+    std::uniform_int_distribution<int> unit(0, 0xD7FF);
+    std::u16string text;
+    for (char32_t c : randomText(rng, length)) {
+        text += c < 0xD800 ? static_cast<char16_t>(c) : static_cast<char16_t>(unit(rng));
+    }
+    return text;
+}
+
+// What a UTF-16 step of the cipher (codificarEn, decodificarEn) writes for text, given room for
+// size units and one more: the units written, as code points, or "false" where the step refused,
+// or "past the end" where it wrote the unit after them.
+template <class Paso>
+std::pair<std::string, Texto> writtenInUtf16(Paso paso, std::u16string_view text, const Clave &key,
+                                             std::size_t size) {
+    std::u16string out(size + 1, u'#');
+    if (!paso(text, key, out.data())) {
+        return {"false", {}};
+    }
+    if (out.back() != u'#') {
+        return {"past the end", {}};
+    }
+    return {"written", Texto(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(size))};
 }
 
 // A key that follows the rule: the digits 1 to 6 in a random order.
