@@ -5,7 +5,6 @@
 // run the cipher on the text area's text and set the result with setPlainText; Cerrar closes it.
 // Nothing of the program's own: no allocator settings, no kept documents, no block lists.
 #include "bare_window.h"
-
 #include "cipher/cipher.h"
 
 #include <QAction>
@@ -31,11 +30,12 @@ QAction *actionNamed(QMainWindow &window, const QString &text) {
     return nullptr;
 }
 
-template <typename Cipher> void command(QMainWindow &window, QPlainTextEdit &area, Cipher run) {
+template <typename Cipher>
+void command(QMainWindow &window, QPlainTextEdit &area, Cipher run) {
     bool accepted = false;
-    const QString key = QInputDialog::getText(&window, QStringLiteral("Clave"),
-                                              QStringLiteral("Escriba la clave"),
-                                              QLineEdit::Normal, QString(), &accepted);
+    const QString key =
+        QInputDialog::getText(&window, QStringLiteral("Clave"), QStringLiteral("Escriba la clave"),
+                              QLineEdit::Normal, QString(), &accepted);
     if (!accepted || key.isEmpty()) {
         return;
     }
