@@ -38,6 +38,7 @@ void TextReports::hold(QPlainTextEdit &area) {
     }
     if (!found->held) {
         found->held = true;
+        found->focusedWhenHeld = area.hasFocus();
         QTimer::singleShot(0, this, [this, key = &area] { release(key, Caret::Told); });
     }
 }
@@ -139,7 +140,11 @@ void TextReports::release(QObject *key, Caret caret) {
     if (!known.isEmpty() || !shown.isEmpty()) {
         tell(*found->area, 0, known, shown);
     }
-    if (caret == Caret::Told) {
+    // Where the cursor is, when the focus stayed in the area through the step. Where the focus
+    // comes back to it later (a dialog closed, and its window becomes active again only when the
+    // platform says so: on Wayland, at times after the step), the focus report tells the cursor
+    // itself; told before it, the cursor's move would be taken for the focus arriving unspoken.
+    if (caret == Caret::Told && found->focusedWhenHeld && found->area->hasFocus()) {
         QAccessibleTextCursorEvent moved(found->area.data(), found->area->textCursor().position());
         next_(&moved);
     }

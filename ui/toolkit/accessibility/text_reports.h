@@ -42,9 +42,11 @@ public:
     // The watched area shows another document than before: its reports of its text and of its
     // cursor are held until the application has finished the step it is in; then one report
     // tells the text assistive technology knew removed and the area's whole text inserted at the
-    // start, as Qt reports an edit that replaces the whole text (line breaks as U+2029), and one
-    // more where the cursor is. The text is not reported where both texts are empty, and nothing
-    // at all is done while no assistive technology listens.
+    // start, as Qt reports an edit that replaces the whole text (line breaks as U+2029), and, if
+    // the area had the focus when the hold began and has it still, one more where the cursor is
+    // (otherwise the focus report that brings the focus back tells it). The text is not reported
+    // where both texts are empty, and nothing at all is done while no assistive technology
+    // listens.
     void hold(QPlainTextEdit &area);
 
 private:
@@ -52,8 +54,10 @@ private:
         QPointer<QPlainTextEdit> area;
         // The area's text as assistive technology was told it, line breaks as U+2029.
         QString known;
-        // Whether the area's reports wait for the end of the step.
+        // Whether the area's reports wait for the end of the step, and whether it had the focus
+        // when they began to.
         bool held = false;
+        bool focusedWhenHeld = false;
     };
 
     // Where the cursor is after the new text: told, or left to the focus report that follows,
