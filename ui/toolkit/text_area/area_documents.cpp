@@ -48,42 +48,31 @@ bool AreaDocuments::editOutgrowsHistory(QStringView text) const {
     if (isShowingAside()) {
         return false;
     }
-    const exact_text::Breaks breaks = exact_text::breaksOf(text);
     return ownHeld_.historyBytes(*own_) +
-               DocumentHistory::editedBytes(text.size(), breaks.count, 0) >
+               DocumentHistory::editedBytes(text.size(), exact_text::breakCount(text), 0) >
            history_.limits().bytes;
 }
 
 QTextCursor AreaDocuments::replaceOwnPart(int from, int to, const QString &text) {
     showOwnText();
     const int end = own_->characterCount() - 1;
-    const QString whole = remembered_ ? *remembered_ : exact_text::readWhole(*own_);
-    // The text before from, and after to, as the document holds them.
-    const qsizetype head = exact_text::read(*own_, 0, from).size();
-    const qsizetype tail = whole.size() - head - exact_text::read(*own_, from, to).size();
-    QString result;
-    result.reserve(head + text.size() + tail);
-    result.append(QStringView(whole).left(head))
-        .append(text)
-        .append(QStringView(whole).right(tail));
-    const int inserted = int(text.size() - exact_text::breaksOf(text).crLfs);
-    const int shift = from + inserted - to;
-    // Where the edit would leave a position: before it, as it was; within or at it, after the
-    // text; after it, moved by what the edit added.
-    const auto moved = [&](int position) {
-        return position < from                     ? position
-               : position >= to && position > from ? position + shift
-                                                   : from + inserted;
-    };
+    const QString result =
+        exact_text::read(*own_, 0, from) + text + exact_text::read(*own_, to, end);
     const QTextCursor cursor = view_.textCursor();
-    const int anchor = moved(cursor.anchor());
-    const int position = moved(cursor.position());
+    const int anchor = cursor.anchor();
+    const int position = cursor.position();
     keepOwnAndShowFresh(false);
     fillShownOwn(result);
     ownHeld_.countFill(*own_);
     rememberOwnText(result);
-    Q_ASSERT(own_->characterCount() - 1 == end + shift);
-    view_.setTextCursor(ownSelection(anchor, position));
+    // What the text takes in the document (a CR LF takes one position), and where the edit would
+    // leave a position: before it, as it was; within or at it, after the text; after it, moved by
+    // what the edit added.
+    const int inserted = own_->characterCount() - 1 - (end - (to - from));
+    const auto moved = [&](int at) {
+        return at < from ? at : at >= to && at > from ? at + from + inserted - to : from + inserted;
+    };
+    view_.setTextCursor(ownSelection(moved(anchor), moved(position)));
     view_.ensureCursorVisible();
     QTextCursor after(own_.get());
     after.setPosition(from + inserted);

@@ -311,15 +311,13 @@ bool containsBreak(QStringView text) {
     return nextBreak(text, 0) < text.size();
 }
 
-Breaks breaksOf(QStringView text) {
-    Breaks breaks;
+qsizetype breakCount(QStringView text) {
+    qsizetype count = 0;
     for (qsizetype at = nextBreak(text, 0); at < text.size(); at = nextBreak(text, at)) {
-        const line_breaks::Found found = breakAt(text, at);
-        ++breaks.count;
-        breaks.crLfs += found.kind == line_breaks::Kind::CrLf ? 1 : 0;
-        at += std::max<qsizetype>(1, found.length);
+        ++count;
+        at += std::max<qsizetype>(1, breakAt(text, at).length);
     }
-    return breaks;
+    return count;
 }
 
 bool clearBreakMark(QTextCharFormat &format) {

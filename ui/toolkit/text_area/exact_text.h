@@ -68,13 +68,8 @@ QString readWhole(QTextDocument &document);
 
 // Whether text holds a break.
 bool containsBreak(QStringView text);
-// The breaks text holds: the blocks it adds to a document, and the document positions it takes
-// are text.size() less one for each CR LF.
-struct Breaks {
-    qsizetype count = 0;
-    qsizetype crLfs = 0;
-};
-Breaks breaksOf(QStringView text);
+// The breaks text holds (a CR LF counts once): the blocks it adds to a document.
+qsizetype breakCount(QStringView text);
 
 // Removes a separator's mark from a char format, so that text inserted in it past this module
 // does not make its breaks of another kind. Returns whether there was one.
