@@ -7,29 +7,18 @@
 #include <utility>
 
 DerivedBlocks::DerivedBlocks(const QString &text, std::u32string key, bool padded)
-    : key_(std::move(key))
-    , padded_(padded) {
-    if (code_points::holdsSurrogate(text)) {
-        codePoints_ = std::make_shared<const cipher::Texto>(code_points::fromQString(text));
-        length_ = codePoints_->size();
-    } else {
-        utf16_ = text;
-        length_ = static_cast<std::size_t>(text.size());
-    }
-}
-
-DerivedBlocks::DerivedBlocks(const QString &text, cipher::Texto codePoints, std::u32string key,
-                             bool padded)
-    : length_(codePoints.size())
+    : utf16_(text)
+    , length_(static_cast<std::size_t>(text.size()))
     , key_(std::move(key))
     , padded_(padded) {
-    if (!code_points::holdsSurrogate(text)) {
-        // One code unit a code point, each the one the cipher reads (a lone surrogate is not).
-        utf16_ = text;
-    } else {
-        codePoints_ = std::make_shared<const cipher::Texto>(std::move(codePoints));
-    }
+    Q_ASSERT(!code_points::holdsSurrogate(text));
 }
+
+DerivedBlocks::DerivedBlocks(cipher::Texto codePoints, std::u32string key, bool padded)
+    : codePoints_(std::make_shared<const cipher::Texto>(std::move(codePoints)))
+    , length_(codePoints_->size())
+    , key_(std::move(key))
+    , padded_(padded) {}
 
 DerivedBlocks DerivedBlocks::rearrangedBy(std::u32string key) const {
     DerivedBlocks rearranged = *this;

@@ -7,8 +7,9 @@
 // reads it (code_points::fromQString: a lone surrogate as U+FFFD). Padded, the text is first
 // padded as rellenar pads it (the last block made up to six with spaces, or one block of six
 // spaces more where the text fills its last block); otherwise the last block holds the one to
-// five code points left. With a key, each block is the permutar of that block. A text with no
-// surrogate is held as it is, shared with whoever else holds it; any other one as code points.
+// five code points left. With a key, each block is the permutar of that block. The text is held
+// as it is given: as UTF-16 with no surrogate (each unit its code point, shared with whoever else
+// holds the string), or as code points.
 #pragma once
 
 #include "cipher/cipher.h"
@@ -21,10 +22,9 @@
 class DerivedBlocks {
 public:
     DerivedBlocks() = default;
+    // For a text that holds no surrogate (code_points::holdsSurrogate).
     DerivedBlocks(const QString &text, std::u32string key, bool padded);
-    // The same for a text already in code points, of which text is the UTF-16 form
-    // (code_points::toQString): the one of the two that costs less is kept.
-    DerivedBlocks(const QString &text, cipher::Texto codePoints, std::u32string key, bool padded);
+    DerivedBlocks(cipher::Texto codePoints, std::u32string key, bool padded);
 
     // The same text's blocks, each rearranged by key; the text is shared, not copied.
     DerivedBlocks rearrangedBy(std::u32string key) const;

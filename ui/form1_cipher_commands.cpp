@@ -4,24 +4,13 @@
 #include "block_list_model.h"
 #include "cipher/cipher.h"
 #include "code_points.h"
+#include "text_area/busy_cursor.h"
 #include "text_area/exact_text_edit.h"
 #include "ui/form1.h"
 
-#include <QApplication>
-#include <QCursor>
 #include <QTextDocument>
 
 namespace {
-
-// The pointer shows the busy cursor while a command runs: on a text of some million characters
-// that takes a noticeable part of a second, in which the window does not respond.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
 
 const QString kKeyPromptTitle = QStringLiteral("Clave");
 const QString kEncodeKeyPrompt = QStringLiteral(
@@ -86,21 +75,20 @@ void Form1::codificarClick() {
     const QString message = Text1->exactText();
     // The lists hold the message and make their blocks from it when shown: the cipher's own
     // lists would take nine bytes a character to make and to hold.
+    QString ciphertext;
+    DerivedBlocks blocks;
     if (!code_points::holdsSurrogate(message)) {
         // Each UTF-16 unit a code point: the cipher works on the text as the area holds it, into
         // the text the area will hold, with no copy in code points of either.
-        QString ciphertext(qsizetype(cipher::longitudCodificada(std::size_t(message.size()))),
-                           Qt::Uninitialized);
+        ciphertext = QString(qsizetype(cipher::longitudCodificada(std::size_t(message.size()))),
+                             Qt::Uninitialized);
         cipher::codificarEn(utf16(message), *key, utf16(ciphertext));
-        const DerivedBlocks blocks(message, std::u32string(), true);
-        List1Model->setBlocks(blocks);
-        List2Model->setBlocks(blocks.rearrangedBy(*key));
-        Text1->replaceExactText(ciphertext);
-        return;
+        blocks = DerivedBlocks(message, std::u32string(), true);
+    } else {
+        cipher::Texto codePoints = code_points::fromQString(message);
+        ciphertext = code_points::toQString(cipher::codificar(codePoints, *key));
+        blocks = DerivedBlocks(std::move(codePoints), std::u32string(), true);
     }
-    cipher::Texto codePoints = code_points::fromQString(message);
-    const QString ciphertext = code_points::toQString(cipher::codificar(codePoints, *key));
-    const DerivedBlocks blocks(message, std::move(codePoints), std::u32string(), true);
     List1Model->setBlocks(blocks);
     List2Model->setBlocks(blocks.rearrangedBy(*key));
     Text1->replaceExactText(ciphertext);
@@ -116,27 +104,25 @@ void Form1::decodificarClick() {
     Text1->makeRoomForReplacement();
     List1Model->clear();
     const QString ciphertext = Text1->exactText();
+    QString message;
     if (ciphertext.size() >= 3 && !code_points::holdsSurrogate(ciphertext)) {
         // As for Codificar: on the text as the area holds it. Each item is the rearrangement of
         // the six characters it restored to, which the area shows: the list makes its items from
         // that text when shown rather than hold them.
-        QString message(qsizetype(cipher::longitudDecodificada(std::size_t(ciphertext.size()))),
-                        Qt::Uninitialized);
+        message = QString(qsizetype(cipher::longitudDecodificada(std::size_t(ciphertext.size()))),
+                          Qt::Uninitialized);
         cipher::decodificarEn(utf16(ciphertext), *key, utf16(message));
         List1Model->setBlocks(DerivedBlocks(message, *key, false));
-        Text1->replaceExactText(message);
-        return;
-    }
-    const cipher::Texto codePoints = code_points::fromQString(ciphertext);
-    if (codePoints.size() < 3) {
+    } else if (cipher::Texto codePoints = code_points::fromQString(ciphertext);
+               codePoints.size() < 3) {
         // Zero items, or the one of a two-character text, which is not six long: held as they are.
         cipher::Decodificacion result = cipher::decodificarTexto(codePoints, *key);
+        message = code_points::toQString(result.texto);
         List1Model->setBlocks(std::move(result.bloques));
-        Text1->replaceExactText(code_points::toQString(result.texto));
-        return;
+    } else {
+        cipher::Texto restored = cipher::decodificar(codePoints, *key);
+        message = code_points::toQString(restored);
+        List1Model->setBlocks(DerivedBlocks(std::move(restored), *key, false));
     }
-    cipher::Texto restored = cipher::decodificar(codePoints, *key);
-    const QString message = code_points::toQString(restored);
-    List1Model->setBlocks(DerivedBlocks(message, std::move(restored), *key, false));
     Text1->replaceExactText(message);
 }

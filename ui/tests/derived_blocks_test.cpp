@@ -32,6 +32,14 @@ cipher::ListaBloques blocksOf(const DerivedBlocks &derived) {
 
 class DerivedFrom : public testing::TestWithParam<TextCase> {};
 
+// As a command gives it: the text where it holds no surrogate, its code points otherwise.
+DerivedBlocks derivedFrom(const QString &text, std::u32string key, bool padded) {
+    if (code_points::holdsSurrogate(text)) {
+        return DerivedBlocks(code_points::fromQString(text), std::move(key), padded);
+    }
+    return DerivedBlocks(text, std::move(key), padded);
+}
+
 const std::u32string kKeys[] = {U"123456", U"362514", U"654321"};
 
 TEST_P(DerivedFrom, TheMessageGivesTheEncodingsLists) {
@@ -39,13 +47,12 @@ TEST_P(DerivedFrom, TheMessageGivesTheEncodingsLists) {
     for (const std::u32string &key : kKeys) {
         const cipher::Codificacion encoded =
             cipher::codificarTexto(code_points::fromQString(text), key);
-        const DerivedBlocks plain(text, std::u32string(), true);
+        const DerivedBlocks plain = derivedFrom(text, std::u32string(), true);
         EXPECT_EQ(blocksOf(plain), encoded.bloques)
             << "key " << std::string(key.begin(), key.end());
         EXPECT_EQ(blocksOf(plain.rearrangedBy(key)), encoded.permutados);
-        // Given in code points too, as the command gives it.
-        const DerivedBlocks fromCodePoints(text, code_points::fromQString(text), std::u32string(),
-                                           true);
+        // Given in code points whatever the text.
+        const DerivedBlocks fromCodePoints(code_points::fromQString(text), std::u32string(), true);
         EXPECT_EQ(blocksOf(fromCodePoints.rearrangedBy(key)), encoded.permutados);
     }
 }
@@ -57,7 +64,8 @@ TEST_P(DerivedFrom, TheRestoredTextGivesTheDecodingsItems) {
     }
     for (const std::u32string &key : kKeys) {
         const cipher::Decodificacion decoded = cipher::decodificarTexto(ciphertext, key);
-        const DerivedBlocks items(code_points::toQString(decoded.texto), decoded.texto, key, false);
+        const DerivedBlocks items = derivedFrom(code_points::toQString(decoded.texto), key, false);
+        EXPECT_EQ(blocksOf(DerivedBlocks(decoded.texto, key, false)), decoded.bloques);
         EXPECT_EQ(blocksOf(items), decoded.bloques)
             << "key " << std::string(key.begin(), key.end());
     }

@@ -10,9 +10,9 @@
 #include "other_programs/pending_texts.h"
 #include "other_programs/x11_drops.h"
 #include "other_programs/x11_offered_text.h"
+#include "text_area/busy_cursor.h"
 
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -271,33 +271,13 @@ void ExactTextEdit::typeExact(const QString &text) {
 
 namespace {
 
-// The pointer shows the busy cursor while a large text goes in: a million lines take seconds, in
-// which the window does not answer. A text of fewer units goes in before anyone would notice.
-class BusyWhileLarge {
-public:
-    static constexpr qsizetype kFrom = 256 * 1024;
-    explicit BusyWhileLarge(qsizetype units)
-        : busy_(units >= kFrom) {
-        if (busy_) {
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        }
-    }
-    ~BusyWhileLarge() {
-        if (busy_) {
-            QGuiApplication::restoreOverrideCursor();
-        }
-    }
-    BusyWhileLarge(const BusyWhileLarge &) = delete;
-    BusyWhileLarge &operator=(const BusyWhileLarge &) = delete;
-
-private:
-    const bool busy_;
-};
+// A text of fewer units goes in before anyone would notice; a million lines take seconds.
+constexpr qsizetype kBusyFrom = 256 * 1024;
 
 } // namespace
 
 void ExactTextEdit::insertExact(QTextCursor &cursor, const QString &text) {
-    const BusyWhileLarge busy(text.size());
+    const BusyCursor busy(text.size() >= kBusyFrom);
     QTextDocument &own = documents_->own();
     if (cursor.document() == &own && documents_->editOutgrowsHistory(text)) {
         // The edit would be kept whole for undo and then the whole text filled into a fresh
