@@ -21,29 +21,6 @@ void anadirGrupo(Bloque &item, std::u32string_view texto, std::int64_t inicio) {
     }
 }
 
-// How many items a text of three or more characters has: item k takes i = 3k + 1, and there is
-// one for each i <= L / 2.
-std::size_t cuantosItems(std::size_t longitud) {
-    return (longitud / 2 - 1) / 3 + 1;
-}
-
-// For three or more characters both groups of every item lie inside the text: the front one
-// starts at i <= L / 2, so it ends by L / 2 + 2 <= L, and the back one starts at
-// L - i - 1 >= L / 2 - 1 >= 1 (for L = 3 both are the whole text). Hands each item's six
-// characters to alItem(grupos, k), in order, for a text of three or more characters.
-template <class Char, class AlItem>
-void recorrerItemsDeSeis(const Char *cifrado, std::size_t longitud, AlItem alItem) {
-    const std::size_t n = cuantosItems(longitud);
-    for (std::size_t k = 0; k < n; ++k) {
-        const std::size_t i = 3 * k + 1;
-        const Char *frente = cifrado + (i - 1);
-        const Char *fondo = cifrado + (longitud - i - 2);
-        const Char grupos[Bloque::capacidad] = {frente[0], frente[1], frente[2],
-                                                fondo[0],  fondo[1],  fondo[2]};
-        alItem(grupos, k);
-    }
-}
-
 // The items of desintercalar, each handed to alItem(item, k) as soon as it is made, while it is
 // still in the cache; kept in the list returned unless Guardar is false.
 template <bool Guardar = true, class AlItem>
@@ -59,20 +36,26 @@ ListaBloques separar(std::u32string_view cifrado, AlItem alItem) {
         alItem(item, 0);
         return items;
     }
-    if (longitud < 2) {
-        return items;
-    }
+    // For three or more characters both groups of every item lie inside the text: the front one
+    // starts at i <= L / 2, so it ends by L / 2 + 2 <= L, and the back one starts at
+    // L - i - 1 >= L / 2 - 1 >= 1 (for L = 3 both are the whole text).
+    // Item k takes i = 3k + 1; there is one for each i <= L / 2.
+    const std::size_t n = longitud < 2 ? 0 : (longitud / 2 - 1) / 3 + 1;
     if (Guardar) {
-        items.reserve(cuantosItems(longitud));
+        items.reserve(n);
     }
-    recorrerItemsDeSeis(cifrado.data(), longitud, [&](const char32_t *grupos, std::size_t k) {
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t i = 3 * k + 1;
+        const char32_t *frente = cifrado.data() + (i - 1);
+        const char32_t *fondo = cifrado.data() + (longitud - i - 2);
         Bloque &item = Guardar ? items.emplace_back() : suelto;
-        for (std::size_t c = 0; c < Bloque::capacidad; ++c) {
-            item[c] = grupos[c];
+        for (std::size_t c = 0; c < 3; ++c) {
+            item[c] = frente[c];
+            item[3 + c] = fondo[c];
         }
-        item.resize(Bloque::capacidad);
+        item.resize(6);
         alItem(item, k);
-    });
+    }
     return items;
 }
 
@@ -95,7 +78,7 @@ ListaBloques decodificarEn(std::u32string_view cifrado, std::u32string_view clav
         });
     }
     const detalle::PlanRestaurar plan(clave);
-    const std::size_t total = cuantosItems(cifrado.size()) * Bloque::capacidad;
+    const std::size_t total = ((cifrado.size() / 2 - 1) / 3 + 1) * Bloque::capacidad;
     // The output grows a cache-sized stretch at a time, so that the zeros a resize writes are
     // overwritten while still in the cache instead of making a trip of their own to memory.
     constexpr std::size_t kTramo = 4096 * Bloque::capacidad;
@@ -112,7 +95,7 @@ ListaBloques decodificarEn(std::u32string_view cifrado, std::u32string_view clav
 } // namespace
 
 std::size_t longitudDecodificada(std::size_t longitud) {
-    return longitud < 3 ? 0 : cuantosItems(longitud) * Bloque::capacidad;
+    return longitud < 3 ? 0 : ((longitud / 2 - 1) / 3 + 1) * Bloque::capacidad;
 }
 
 bool decodificarEn(std::u16string_view cifrado, std::u32string_view clave, char16_t *salida) {
@@ -120,14 +103,20 @@ bool decodificarEn(std::u16string_view cifrado, std::u32string_view clave, char1
     if (longitud < 3 || !sigueLaRegla(clave)) {
         return false;
     }
-    // separar's items, each restored straight into its place.
+    // separar's items of three or more characters, each restored straight into its place.
     const detalle::PlanRestaurar plan(clave);
-    recorrerItemsDeSeis(cifrado.data(), longitud, [&](const char16_t *grupos, std::size_t k) {
+    const std::size_t n = longitudDecodificada(longitud) / Bloque::capacidad;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t i = 3 * k + 1;
+        const char16_t *frente = cifrado.data() + (i - 1);
+        const char16_t *fondo = cifrado.data() + (longitud - i - 2);
+        const char16_t item[Bloque::capacidad] = {frente[0], frente[1], frente[2],
+                                                  fondo[0],  fondo[1],  fondo[2]};
         char16_t *destino = salida + k * Bloque::capacidad;
         for (std::size_t q = 0; q < Bloque::capacidad; ++q) {
-            destino[q] = grupos[plan.desde[q]];
+            destino[q] = item[plan.desde[q]];
         }
-    });
+    }
     return true;
 }
 
