@@ -4,11 +4,15 @@
 #include "block_list_model.h"
 #include "cipher/cipher.h"
 #include "code_points.h"
+#include "other_programs/offered_text.h"
 #include "text_area/busy_cursor.h"
 #include "text_area/exact_text_edit.h"
 #include "ui/form1.h"
 
 #include <QTextDocument>
+
+#include <optional>
+#include <variant>
 
 namespace {
 
@@ -25,6 +29,14 @@ const QString kWrongLengthMessage =
 // losing the message; it is refused like a key of the wrong length.
 const QString kOutsideTheRuleMessage = QStringLiteral(
     "La clave debe contener los números del 1 al 6, sin repetir ninguno. Verifíquela");
+// The transposition parts each CR LF and can join lines: a result may have more lines, or a
+// longer one, than the area takes, although its text was taken.
+const QString kEncodedBeyondLimitsMessage = QStringLiteral(
+    "No se ha codificado el mensaje: el texto codificado tendría demasiadas líneas para trabajar "
+    "con él, o alguna línea de más de 65.536 caracteres. El mensaje queda como estaba.");
+const QString kDecodedBeyondLimitsMessage = QStringLiteral(
+    "No se ha decodificado el mensaje: el texto decodificado tendría demasiadas líneas para "
+    "trabajar con él, o alguna línea de más de 65.536 caracteres. El mensaje queda como estaba.");
 
 std::u16string_view utf16(const QString &text) {
     return {reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size())};
@@ -65,13 +77,8 @@ void Form1::codificarClick() {
     if (!key) {
         return;
     }
-    const BusyCursor busy;
+    std::optional<BusyCursor> busy(std::in_place);
     keepFreedMemoryForACommandOn(*Text1);
-    // What the command replaces goes first, the lists and the kept documents its step would
-    // drop, so that the cipher's buffers and the new lists take their memory.
-    Text1->makeRoomForReplacement();
-    List1Model->clear();
-    List2Model->clear();
     const QString message = Text1->exactText();
     // The lists hold the message and make their blocks from it when shown: the cipher's own
     // lists would take nine bytes a character to make and to hold.
@@ -89,6 +96,14 @@ void Form1::codificarClick() {
         ciphertext = code_points::toQString(cipher::codificar(codePoints, *key));
         blocks = DerivedBlocks(std::move(codePoints), std::u32string(), true);
     }
+    if (!withinLimits(ciphertext)) {
+        busy.reset();
+        dialogs_->showCritical(this, kEncodedBeyondLimitsMessage);
+        return;
+    }
+    // What the command replaces goes before the new text takes its memory: the kept documents
+    // its step would drop and the lists.
+    Text1->makeRoomForReplacement();
     List1Model->setBlocks(blocks);
     List2Model->setBlocks(blocks.rearrangedBy(*key));
     Text1->replaceExactText(ciphertext);
@@ -99,30 +114,36 @@ void Form1::decodificarClick() {
     if (!key) {
         return;
     }
-    const BusyCursor busy;
+    std::optional<BusyCursor> busy(std::in_place);
     keepFreedMemoryForACommandOn(*Text1);
-    Text1->makeRoomForReplacement();
-    List1Model->clear();
     const QString ciphertext = Text1->exactText();
     QString message;
+    // Each item is the rearrangement of the six characters it restored to, which the area shows:
+    // the list makes its items from that text when shown rather than hold them. Zero items, or
+    // the one of a two-character text, which is not six long, are held as they are.
+    std::variant<DerivedBlocks, cipher::ListaBloques> items;
     if (ciphertext.size() >= 3 && !code_points::holdsSurrogate(ciphertext)) {
-        // As for Codificar: on the text as the area holds it. Each item is the rearrangement of
-        // the six characters it restored to, which the area shows: the list makes its items from
-        // that text when shown rather than hold them.
+        // As for Codificar: on the text as the area holds it.
         message = QString(qsizetype(cipher::longitudDecodificada(std::size_t(ciphertext.size()))),
                           Qt::Uninitialized);
         cipher::decodificarEn(utf16(ciphertext), *key, utf16(message));
-        List1Model->setBlocks(DerivedBlocks(message, *key, false));
+        items = DerivedBlocks(message, *key, false);
     } else if (cipher::Texto codePoints = code_points::fromQString(ciphertext);
                codePoints.size() < 3) {
-        // Zero items, or the one of a two-character text, which is not six long: held as they are.
         cipher::Decodificacion result = cipher::decodificarTexto(codePoints, *key);
         message = code_points::toQString(result.texto);
-        List1Model->setBlocks(std::move(result.bloques));
+        items = std::move(result.bloques);
     } else {
         cipher::Texto restored = cipher::decodificar(codePoints, *key);
         message = code_points::toQString(restored);
-        List1Model->setBlocks(DerivedBlocks(std::move(restored), *key, false));
+        items = DerivedBlocks(std::move(restored), *key, false);
     }
+    if (!withinLimits(message)) {
+        busy.reset();
+        dialogs_->showCritical(this, kDecodedBeyondLimitsMessage);
+        return;
+    }
+    Text1->makeRoomForReplacement();
+    std::visit([this](auto &&list) { List1Model->setBlocks(std::move(list)); }, std::move(items));
     Text1->replaceExactText(message);
 }

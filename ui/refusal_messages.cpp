@@ -12,8 +12,7 @@ QString refusalMessage(TextRefusal reason) {
     case TextRefusal::TooManyLines:
         return QStringLiteral("No se ha pegado nada: el texto tiene demasiadas líneas para "
                               "trabajar con él (como mucho unos 1,7 millones, menos cuantos más "
-                              "caracteres tenga), o líneas demasiado largas (como mucho unos 10 "
-                              "millones de caracteres en líneas de 65.536 o más).");
+                              "caracteres tenga), o alguna línea de más de 65.536 caracteres.");
     case TextRefusal::Interrupted:
         return QStringLiteral("No se ha pegado nada: el programa que ofrecía el texto se cerró "
                               "antes de entregarlo entero.");

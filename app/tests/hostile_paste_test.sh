@@ -83,8 +83,8 @@ readonly broken="$nothing_pasted el programa que ofrece el texto no lo entregó 
 readonly interrupted="$nothing_pasted el programa que ofrecía el texto se cerró antes de entregarlo\
  entero."
 readonly too_many_lines="$nothing_pasted el texto tiene demasiadas líneas para trabajar con él (como\
- mucho unos 1,7 millones, menos cuantos más caracteres tenga), o líneas demasiado largas (como\
- mucho unos 10 millones de caracteres en líneas de 65.536 o más)."
+ mucho unos 1,7 millones, menos cuantos más caracteres tenga), o alguna línea de más de 65.536\
+ caracteres."
 readonly empty="$nothing_pasted el programa que ofrece el texto lo entregó vacío."
 readonly too_long_for_key="$nothing_pasted el texto es más largo de lo que cabe en una clave."
 readonly superseded="$nothing_pasted mientras llegaba el texto, el contenido del área se sustituyó\
@@ -250,10 +250,14 @@ line_breaks() {
         fail "$name: resident memory grew by $(($(status_kb VmHWM) - base)) kB through Codificar"             "and Ctrl+Z"
     echo "$name: refused, and Codificar and Ctrl+Z after it grew memory by"         "$(($(status_kb VmHWM) - base)) kB at most"
 }
-# One line of 32 MiB, within the size limit: the area would keep it laid out whole, at four times
-# what the same text costs in lines of 100, and it is refused as too costly as well.
+# One line of 32 MiB, within the size limit: longer than any line taken, and it would cost four
+# times what the same text costs in lines of 100 as well.
 one_long_line() {
     refused one-long-line "$too_many_lines" single UTF8_STRING $((32 * 1024 * 1024)) one-line
+}
+# One line a letter longer than the longest taken: each key in it would lay all of it out again.
+line_just_too_long() {
+    refused line-just-too-long "$too_many_lines" single UTF8_STRING 65537 one-line
 }
 # A single property of 128 MiB of a type that is not text: refused without reading it.
 wrong_type() { refused wrong-type "$broken" single image/png $((128 * 1024 * 1024)); }

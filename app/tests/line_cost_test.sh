@@ -5,8 +5,9 @@
 # its peak through all three steps (LINE_COST_MARGIN_MIB says how much: 1280 MiB unless given,
 # more under the sanitizers). Each step must also end, and leave the program idle, its cursor
 # blinking: the paste lands, the command's result shows and Ctrl+Z brings the text back. The text
-# is SHAPE: "breaks", 1,700,000 line breaks; or "one_line", 10,300,000 letters and no break, a
-# line the area keeps laid out whole.
+# is SHAPE: "breaks", 1,700,000 line breaks; or "longest_lines", 157 lines of 65,536 letters, the
+# longest line taken, each of which the area keeps laid out whole, between six line breaks and
+# five (so that every line of its ciphertext is as long, and none longer).
 #   line_cost_test.sh PROGRAM SHAPE
 set -euo pipefail
 program=$1
@@ -17,7 +18,7 @@ source "$(dirname "$0")/../../support/x11/atspi_session.sh"
 readonly margin_kb=$((${LINE_COST_MARGIN_MIB:-1280} * 1024))
 case $shape in
     breaks) readonly text_size=1700000 ;;
-    one_line) readonly text_size=10300000 ;;
+    longest_lines) readonly text_size=$((6 + 157 * 65537 + 5)) ;;
     *) echo "unknown shape: $shape" >&2; exit 2 ;;
 esac
 status_kb() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$app/status"; }
@@ -53,7 +54,14 @@ start_program "$program"
 if [ "$shape" = breaks ]; then
     head -c "$text_size" /dev/zero | tr '\0' '\n' >"$work/offered"
 else
-    head -c "$text_size" /dev/zero | tr '\0' 'a' >"$work/offered"
+    {
+        printf '\n\n\n\n\n\n'
+        for _ in $(seq 157); do
+            head -c 65536 /dev/zero | tr '\0' 'a'
+            printf '\n'
+        done
+        printf '\n\n\n\n\n'
+    } >"$work/offered"
 fi
 xclip -quiet -selection clipboard -t UTF8_STRING -i "$work/offered" >/dev/null 2>&1 &
 pids+=($!)

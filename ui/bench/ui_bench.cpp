@@ -47,6 +47,7 @@ namespace {
 
 constexpr int kTamanos[] = {10'000, 100'000, 196'601, 2'000'000, 10'000'000};
 constexpr int kTamanosTecla[] = {2'000'000, 10'000'000};
+constexpr int kLineaMasLarga = 65'536;
 // The sizes from which both commands are also timed on a text edited after it was put in, and
 // on a pasted text.
 constexpr int kTamanoEditado = 196'601;
@@ -250,6 +251,37 @@ void prepararTeclas(Banco &b, int longitud, const Textos &t) {
 interleaved::Run teclas(Banco &b, QPlainTextEdit &area, int longitud, std::shared_ptr<Textos> t) {
     return [&b, &area, longitud, t](int count) {
         prepararTeclas(b, longitud, *t);
+        return interleaved::seconds([&] {
+            for (int i = 0; i < count; ++i) {
+                QTest::keyClick(&area, Qt::Key_A);
+                QApplication::processEvents();
+                area.viewport()->repaint();
+            }
+        });
+    };
+}
+
+// Both editors hold the line, cursor at its end, before the first keystroke of a measurement.
+void prepararLinea(Banco &b, const std::string &clave, const QString &linea) {
+    if (b.preparado == clave) {
+        return;
+    }
+    b.v.text1->setExactText(linea);
+    b.v.text1->setFocus();
+    b.v.text1->moveCursor(QTextCursor::End);
+    mostrar(b.v.form, *b.v.text1);
+    b.d.area->setPlainText(linea);
+    b.d.area->setFocus();
+    b.d.area->moveCursor(QTextCursor::End);
+    mostrar(b.d.ventana, *b.d.area);
+    b.preparado = clave;
+}
+
+// Keystrokes at the end of one line: Qt lays the whole line out again after each.
+interleaved::Run teclasEnLinea(Banco &b, QPlainTextEdit &area, std::string clave,
+                               const QString &linea) {
+    return [&b, &area, clave, &linea](int count) {
+        prepararLinea(b, clave, linea);
         return interleaved::seconds([&] {
             for (int i = 0; i < count; ++i) {
                 QTest::keyClick(&area, Qt::Key_A);
@@ -471,6 +503,27 @@ std::vector<interleaved::Pair> pares(Banco &b, std::vector<std::shared_ptr<Texto
         todos.push_back({"paste, no break @ " + conComas(kTamanoLineaCorta * kCrecimientoLinea) +
                              " / 8 x @ " + conComas(kTamanoLineaCorta),
                          pegado(b, largo), pegado(b, corto, kCrecimientoLinea), 1.11});
+    }
+    {
+        // The longest line a text brought in may hold.
+        const int n = kLineaMasLarga;
+        QString ideogramas(n, Qt::Uninitialized);
+        for (int i = 0; i < n; ++i) {
+            ideogramas[i] = QChar(0x4E00 + (i * 7919) % 2000);
+        }
+        const std::pair<const char *, QString> formas[] = {
+            {"words", lineaDePalabras(n)},
+            {"no break", lineaSinCortes(n)},
+            {"CJK", ideogramas},
+        };
+        for (const auto &[nombre, linea] : formas) {
+            const QString &texto = textos.emplace_back(textosDe(linea))->claro;
+            const std::string clave = std::string("line/") + nombre;
+            todos.push_back({"keystroke, longest line taken, " + std::string(nombre) +
+                                 " / bare editor @ " + conComas(n),
+                             teclasEnLinea(b, *b.v.text1, clave, texto),
+                             teclasEnLinea(b, *b.d.area, clave, texto), 1.1});
+        }
     }
     for (int n : kTamanosTecla) {
         auto t = textos.emplace_back(textosDe(mensaje(n)));

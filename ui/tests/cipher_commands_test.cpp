@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "cipher/cipher.h"
 #include "form1_fixture.h"
 #include "toolkit_test_support/scripted_dialogs.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -125,6 +129,86 @@ std::vector<RefusalCase> refusalCases() {
 
 INSTANTIATE_TEST_SUITE_P(Keys, Refusal, testing::ValuesIn(refusalCases()),
                          cipher::test_support::RowName());
+
+// A command whose result the area would not take from another program (a line of more than
+// 65,536 characters, here) is refused whole: the text, both lists and the undo history stay.
+struct BeyondLimitsCase {
+    const char *name;
+    const char *command;
+    QString text; // what the area holds; its every line within the limit
+    QString message;
+};
+void PrintTo(const BeyondLimitsCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+constexpr qsizetype kLongestLine = 65536;
+
+// The longest line of a text, in UTF-16 units, its break not counted.
+qsizetype longestLine(const QString &text) {
+    static const QRegularExpression breaks(
+        QString::fromUtf8(R"(\r\n|[\r\n\x{2029}\x{FDD0}\x{FDD1}])"));
+    qsizetype longest = 0;
+    for (const QStringView line : QStringView(text).split(breaks)) {
+        longest = std::max(longest, line.size());
+    }
+    return longest;
+}
+
+QString encodedWith(const QString &message, const char32_t *key = U"362514") {
+    return QString::fromStdU32String(cipher::codificarTexto(message.toStdU32String(), key).texto);
+}
+
+class ResultBeyondLimits : public Commands, public testing::WithParamInterface<BeyondLimitsCase> {};
+
+TEST_P(ResultBeyondLimits, IsRefusedWithAMessageAndChangesNothing) {
+    prepareWorkedState();
+    // Pasted in place of the ciphertext, as a user brings a text: an edit that undo keeps.
+    QApplication::clipboard()->setText(GetParam().text);
+    text1->selectAll();
+    text1->paste();
+    ASSERT_EQ(text1->exactText(), GetParam().text);
+    ASSERT_LE(longestLine(GetParam().text), kLongestLine);
+    const State before = state();
+    const int keptBefore = text1->history().keptDocuments();
+    const bool undoBefore = text1->isUndoAvailable();
+    run(GetParam().command, {QStringLiteral("362514")});
+    EXPECT_EQ(log.messages, QStringList{GetParam().message});
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(text1->history().keptDocuments(), keptBefore);
+    EXPECT_EQ(text1->isUndoAvailable(), undoBefore);
+}
+
+std::vector<BeyondLimitsCase> beyondLimitsCases() {
+    // Two lines of 65,000: Codificar joins all but a sixth of the text into one line.
+    const QString twoLines = QString(65'000, u'a') + u'\n' + QString(65'000, u'b');
+    // A line of 80,000 and then breaks alone: each column of its ciphertext starts with 13,334
+    // letters, and Decodificar puts the line back together.
+    const QString longLineFirst = QString(80'000, u'a') + QString(40'000, u'\n');
+    return {
+        {"codificar_joining_lines", "codificar", twoLines,
+         QStringLiteral("No se ha codificado el mensaje: el texto codificado tendría demasiadas "
+                        "líneas para trabajar con él, o alguna línea de más de 65.536 caracteres. "
+                        "El mensaje queda como estaba.")},
+        {"decodificar_joining_lines", "decodificar", encodedWith(longLineFirst),
+         QStringLiteral("No se ha decodificado el mensaje: el texto decodificado tendría "
+                        "demasiadas líneas para trabajar con él, o alguna línea de más de 65.536 "
+                        "caracteres. El mensaje queda como estaba.")},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ResultBeyondLimits, testing::ValuesIn(beyondLimitsCases()),
+                         cipher::test_support::RowName());
+
+// The same texts a line shorter are within the limit: the commands then go through.
+TEST_F(Commands, ResultsWithinTheLongestLineGoThrough) {
+    const QString twoShortLines = QString(30'000, u'a') + u'\n' + QString(30'000, u'b');
+    ASSERT_LE(longestLine(encodedWith(twoShortLines)), kLongestLine);
+    text1->setExactText(twoShortLines);
+    run("codificar", {QStringLiteral("362514")});
+    EXPECT_TRUE(log.messages.isEmpty());
+    EXPECT_EQ(text1->exactText(), encodedWith(twoShortLines));
+}
 
 TEST_F(Commands, CodificarOnAnEmptyTextLeavesSixSpaces) {
     run("codificar", {QStringLiteral("654321")});

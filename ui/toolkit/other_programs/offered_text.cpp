@@ -16,8 +16,12 @@ const QString kPlainUtf8 = QStringLiteral("text/plain;charset=utf-8");
 
 } // namespace
 
+bool withinLimits(QStringView text) {
+    return paste_cost::takes(paste_cost::measure(text));
+}
+
 OfferedText withinCost(QString text) {
-    if (!paste_cost::accepted(paste_cost::of(text))) {
+    if (!withinLimits(text)) {
         return {QString(), TextRefusal::TooManyLines};
     }
     return {std::move(text), std::nullopt};

@@ -9,10 +9,12 @@ namespace paste_cost {
 
 namespace {
 
-// The lines of the text and the units in its long lines, in one pass over its breaks.
+// The lines of the text, the units in its long lines and its longest line, in one pass over its
+// breaks.
 struct Shape {
     std::int64_t lines = 0;
     std::int64_t longLineUnits = 0;
+    std::int64_t longestLine = 0;
 };
 
 // A line of so many units ends: counted where it is long.
@@ -20,6 +22,11 @@ void lineEnds(Shape &shape, std::int64_t units) {
     if (units >= kLongLine) {
         shape.longLineUnits += units;
     }
+    shape.longestLine = std::max(shape.longestLine, units);
+}
+
+Measure measureOf(std::int64_t units, const Shape &shape) {
+    return {cost(units, shape.lines, shape.longLineUnits), shape.longestLine};
 }
 
 Shape shapeOf(QStringView text) {
@@ -54,9 +61,12 @@ std::int64_t longLineUnitsOf(QStringView text) {
     return shapeOf(text).longLineUnits;
 }
 
+Measure measure(QStringView text) {
+    return measureOf(text.size(), shapeOf(text));
+}
+
 std::int64_t of(QStringView text) {
-    const Shape shape = shapeOf(text);
-    return cost(text.size(), shape.lines, shape.longLineUnits);
+    return measure(text).cost;
 }
 
 namespace {
@@ -67,9 +77,9 @@ bool separatorBreakAt(QByteArrayView bytes, qsizetype at) {
     return rest == "\xE2\x80\xA9" || rest == "\xEF\xB7\x90" || rest == "\xEF\xB7\x91";
 }
 
-// The cost of a text in bytes, of UTF-8 or of Latin-1, in one pass: the code units each byte
-// starts, the lines its breaks add, and the units of its long lines.
-std::int64_t ofBytes(QByteArrayView bytes, bool utf8) {
+// The measure of a text in bytes, of UTF-8 or of Latin-1, in one pass: the code units each byte
+// starts, the lines its breaks add, the units of its long lines and its longest line.
+Measure measureBytes(QByteArrayView bytes, bool utf8) {
     std::int64_t units = 0;
     Shape shape;
     // The units before the current line, and the units of the break that ends it.
@@ -99,17 +109,25 @@ std::int64_t ofBytes(QByteArrayView bytes, bool utf8) {
         }
     }
     lineEnds(shape, units - lineStart);
-    return cost(units, shape.lines, shape.longLineUnits);
+    return measureOf(units, shape);
 }
 
 } // namespace
 
+Measure measureUtf8(QByteArrayView bytes) {
+    return measureBytes(bytes, true);
+}
+
+Measure measureLatin1(QByteArrayView bytes) {
+    return measureBytes(bytes, false);
+}
+
 std::int64_t ofUtf8(QByteArrayView bytes) {
-    return ofBytes(bytes, true);
+    return measureUtf8(bytes).cost;
 }
 
 std::int64_t ofLatin1(QByteArrayView bytes) {
-    return ofBytes(bytes, false);
+    return measureLatin1(bytes).cost;
 }
 
 } // namespace paste_cost

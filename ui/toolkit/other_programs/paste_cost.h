@@ -9,6 +9,10 @@
 // a character: the text area keeps the whole layout of a line of kLongLine code units or more
 // between paints (long_block_layout.h), about 50 bytes a character for each document that shows
 // it, and a line of 12 million characters took 1.3 GB at its peak.
+//
+// A line longer than kLongestLine is refused whatever it costs: Qt lays a block out again whole
+// after each edit in it, and a key pressed in a line of a million characters took 100 ms (Latin
+// letters) and more (docs/performance.md).
 #pragma once
 
 #include <QByteArrayView>
@@ -23,6 +27,9 @@ inline constexpr std::int64_t kBytesPerLine = 600;
 inline constexpr std::int64_t kBytesPerLongLineCharacter = 104;
 inline constexpr std::int64_t kLongLine = 65536;
 inline constexpr std::int64_t kLimit = std::int64_t{1} << 30;
+// The most UTF-16 code units a line may hold, its line break not counted: a key pressed in such
+// a line is handled in about 25 ms in the slowest script measured (CJK, 375 ns a character).
+inline constexpr std::int64_t kLongestLine = 65536;
 
 // What holding a text of so many UTF-16 code units that adds so many lines costs, in bytes, where
 // longLineUnits of the units are in lines of kLongLine units or more (line breaks not counted):
@@ -37,6 +44,18 @@ constexpr bool accepted(std::int64_t cost) {
     return cost <= kLimit;
 }
 
+// What holding a text costs, in bytes, and the length of its longest line, in UTF-16 code units
+// with the line break not counted.
+struct Measure {
+    std::int64_t cost = 0;
+    std::int64_t longestLine = 0;
+};
+
+// Whether a text so measured may be brought in: its cost and its longest line within the limits.
+constexpr bool takes(Measure measure) {
+    return accepted(measure.cost) && measure.longestLine <= kLongestLine;
+}
+
 // The lines a text adds to the document: one for each of its line breaks (CR LF, a lone CR or LF,
 // U+2029, U+FDD0, U+FDD1), counted as the document makes blocks of them.
 std::int64_t linesOf(QStringView text);
@@ -47,11 +66,15 @@ std::int64_t longLineUnitsOf(QStringView text);
 
 // What holding the text costs.
 std::int64_t of(QStringView text);
+// What holding the text costs and its longest line, in one pass.
+Measure measure(QStringView text);
 
 // The same for a text still in bytes, before it is decoded: UTF-8 (each valid character as the
 // UTF-16 code units it decodes to, and its breaks as the decoded text's) or Latin-1 (each byte one
 // code unit). So a text that would cost too much is refused before it takes the memory of its
 // decoded form.
+Measure measureUtf8(QByteArrayView bytes);
+Measure measureLatin1(QByteArrayView bytes);
 std::int64_t ofUtf8(QByteArrayView bytes);
 std::int64_t ofLatin1(QByteArrayView bytes);
 

@@ -30,9 +30,9 @@ OfferedText offeredTextOf(const X11Text &read, X11Selection selection) {
         if (read.bytes.isEmpty()) {
             return {QString(), TextRefusal::Empty};
         }
-        if (!paste_cost::accepted(read.encoding == X11TextEncoding::Latin1
-                                      ? paste_cost::ofLatin1(read.bytes)
-                                      : paste_cost::ofUtf8(read.bytes))) {
+        if (!paste_cost::takes(read.encoding == X11TextEncoding::Latin1
+                                   ? paste_cost::measureLatin1(read.bytes)
+                                   : paste_cost::measureUtf8(read.bytes))) {
             return {QString(), TextRefusal::TooManyLines};
         }
         return withinCost(read.encoding == X11TextEncoding::Latin1 ? QString::fromLatin1(read.bytes)

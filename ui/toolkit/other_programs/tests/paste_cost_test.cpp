@@ -62,12 +62,15 @@ void PrintTo(const LimitCase &row, std::ostream *out) {
 class PasteCostLimit : public testing::TestWithParam<LimitCase> {};
 
 TEST_P(PasteCostLimit, AcceptsWhatTheReadmeSays) {
-    EXPECT_EQ(paste_cost::accepted(paste_cost::of(GetParam().text)), GetParam().accepted);
+    EXPECT_EQ(paste_cost::takes(paste_cost::measure(GetParam().text)), GetParam().accepted);
+    EXPECT_EQ(paste_cost::takes(paste_cost::measureUtf8(GetParam().text.toUtf8())),
+              GetParam().accepted);
 }
 
 constexpr qsizetype kMostBreaks =
     paste_cost::kLimit / (paste_cost::kBytesPerCharacter + paste_cost::kBytesPerLine);
-constexpr qsizetype kLongestLine = paste_cost::kLimit / paste_cost::kBytesPerLongLineCharacter;
+constexpr qsizetype kLongestLineTheCostAllows =
+    paste_cost::kLimit / paste_cost::kBytesPerLongLineCharacter;
 
 QString linesOf100(qsizetype bytes) {
     QString line = QString(99, u'x') + u'\n';
@@ -76,26 +79,37 @@ QString linesOf100(qsizetype bytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, PasteCostLimit,
-    testing::Values(LimitCase{"OnePointSevenMillionBreaks", QString(1'700'000, u'\n'), true},
-                    LimitCase{"OnePointSevenFiveMillionBreaks", QString(1'750'000, u'\n'), false},
-                    LimitCase{"ThirtyTwoMiBInLinesOf100", linesOf100(qsizetype(32) << 20), true},
-                    // One line: the area keeps its whole layout, at four times the cost.
-                    LimitCase{"ThirtyTwoMiBInOneLine", QString(qsizetype(32) << 20, u'x'), false},
-                    LimitCase{"TheLongestLineThatFits", QString(kLongestLine, u'x'), true},
-                    LimitCase{"OneCharacterMoreInTheLine", QString(kLongestLine + 1, u'x'), false},
-                    LimitCase{"ThirtyTwoMiBInLinesJustShortOfLong",
-                              QString(paste_cost::kLongLine - 1, u'x')
-                                  .append(u'\n')
-                                  .repeated((qsizetype(32) << 20) / paste_cost::kLongLine),
-                              true},
-                    LimitCase{"ThirtyTwoMiBInLongLines",
-                              QString(paste_cost::kLongLine, u'x')
-                                  .append(u'\n')
-                                  .repeated((qsizetype(32) << 20) / paste_cost::kLongLine),
-                              false},
-                    // A line break costs a unit and a line: the most that fit, and one more.
-                    LimitCase{"TheMostBreaksThatFit", QString(kMostBreaks, u'\n'), true},
-                    LimitCase{"OneBreakMore", QString(kMostBreaks + 1, u'\n'), false}),
+    testing::Values(
+        LimitCase{"OnePointSevenMillionBreaks", QString(1'700'000, u'\n'), true},
+        LimitCase{"OnePointSevenFiveMillionBreaks", QString(1'750'000, u'\n'), false},
+        LimitCase{"ThirtyTwoMiBInLinesOf100", linesOf100(qsizetype(32) << 20), true},
+        // One line: the area keeps its whole layout, at four times the cost.
+        LimitCase{"ThirtyTwoMiBInOneLine", QString(qsizetype(32) << 20, u'x'), false},
+        LimitCase{"ALineOfTheLongestLength", QString(paste_cost::kLongestLine, u'x'), true},
+        LimitCase{"OneCharacterLonger", QString(paste_cost::kLongestLine + 1, u'x'), false},
+        LimitCase{"TheLongestLineAfterShortOnes",
+                  QStringLiteral("ab\r\ncd\n") + QString(paste_cost::kLongestLine, u'x') +
+                      QStringLiteral("\r\n"),
+                  true},
+        LimitCase{"OneCharacterLongerAfterShortOnes",
+                  QStringLiteral("ab\r\ncd\n") + QString(paste_cost::kLongestLine + 1, u'x') +
+                      QStringLiteral("\r\n"),
+                  false},
+        // Within the cost, but longer than any line taken.
+        LimitCase{"TheLongestLineTheCostAllows", QString(kLongestLineTheCostAllows, u'x'), false},
+        LimitCase{"ThirtyTwoMiBInLinesJustShortOfLong",
+                  QString(paste_cost::kLongLine - 1, u'x')
+                      .append(u'\n')
+                      .repeated((qsizetype(32) << 20) / paste_cost::kLongLine),
+                  true},
+        LimitCase{"ThirtyTwoMiBInLongLines",
+                  QString(paste_cost::kLongLine, u'x')
+                      .append(u'\n')
+                      .repeated((qsizetype(32) << 20) / paste_cost::kLongLine),
+                  false},
+        // A line break costs a unit and a line: the most that fit, and one more.
+        LimitCase{"TheMostBreaksThatFit", QString(kMostBreaks, u'\n'), true},
+        LimitCase{"OneBreakMore", QString(kMostBreaks + 1, u'\n'), false}),
     cipher::test_support::RowName());
 
 // The limit itself is taken: a cost of exactly kLimit is accepted, one byte more is not. (No
@@ -126,6 +140,7 @@ struct LongLinesCase {
     const char *name;
     QString text;
     std::int64_t longLineUnits;
+    std::int64_t longestLine;
 };
 void PrintTo(const LongLinesCase &row, std::ostream *out) {
     *out << row.name;
@@ -136,6 +151,8 @@ class PasteCostLongLines : public testing::TestWithParam<LongLinesCase> {};
 TEST_P(PasteCostLongLines, CountsTheUnitsOfLinesTheAreaKeepsLaidOut) {
     const QString &text = GetParam().text;
     EXPECT_EQ(paste_cost::longLineUnitsOf(text), GetParam().longLineUnits);
+    EXPECT_EQ(paste_cost::measure(text).longestLine, GetParam().longestLine);
+    EXPECT_EQ(paste_cost::measureUtf8(text.toUtf8()).longestLine, GetParam().longestLine);
     const std::int64_t lines = paste_cost::linesOf(text);
     EXPECT_EQ(paste_cost::of(text), paste_cost::cost(text.size(), lines, GetParam().longLineUnits));
     // The same counted in bytes, and in Latin-1 where the text is.
@@ -146,6 +163,7 @@ TEST_P(PasteCostLongLines, CountsTheUnitsOfLinesTheAreaKeepsLaidOut) {
     }
     if (latin1) {
         EXPECT_EQ(paste_cost::ofLatin1(text.toLatin1()), paste_cost::of(text));
+        EXPECT_EQ(paste_cost::measureLatin1(text.toLatin1()).longestLine, GetParam().longestLine);
     }
 }
 
@@ -157,26 +175,29 @@ QString run(qsizetype units, char16_t c = u'x') {
 INSTANTIATE_TEST_SUITE_P(
     Lines, PasteCostLongLines,
     testing::Values(
-        LongLinesCase{"ShortLine", run(100), 0},
-        LongLinesCase{"OneUnitShortOfLong", run(kLong - 1), 0},
-        LongLinesCase{"JustLong", run(kLong), kLong},
-        LongLinesCase{"LongLineThenLf", run(kLong) + u'\n', kLong},
-        LongLinesCase{"ShortLineWithCrLfIsNotLong", run(kLong - 1) + QStringLiteral("\r\nab"), 0},
-        LongLinesCase{"LongLineWithCrLf", run(kLong) + QStringLiteral("\r\nab"), kLong},
-        LongLinesCase{"LongLineAfterLoneCr", QStringLiteral("ab\r") + run(kLong + 5), kLong + 5},
+        LongLinesCase{"ShortLine", run(100), 0, 100},
+        LongLinesCase{"OneUnitShortOfLong", run(kLong - 1), 0, kLong - 1},
+        LongLinesCase{"JustLong", run(kLong), kLong, kLong},
+        LongLinesCase{"LongLineThenLf", run(kLong) + u'\n', kLong, kLong},
+        LongLinesCase{"ShortLineWithCrLfIsNotLong", run(kLong - 1) + QStringLiteral("\r\nab"), 0,
+                      kLong - 1},
+        LongLinesCase{"LongLineWithCrLf", run(kLong) + QStringLiteral("\r\nab"), kLong, kLong},
+        LongLinesCase{"LongLineAfterLoneCr", QStringLiteral("ab\r") + run(kLong + 5), kLong + 5,
+                      kLong + 5},
         LongLinesCase{"LongLineBetweenShortOnes",
-                      QStringLiteral("ab\n") + run(kLong + 1) + QStringLiteral("\ncd"), kLong + 1},
-        LongLinesCase{"TwoLongLines", run(kLong) + u'\n' + run(kLong + 2, u'\u00f1'),
-                      2 * kLong + 2},
-        LongLinesCase{"ParagraphSeparatorEndsALine",
-                      run(kLong - 1) + QChar(0x2029) + run(kLong - 1), 0},
-        LongLinesCase{"FrameMarkEndsALine", run(kLong) + QChar(0xFDD0) + QStringLiteral("ab"),
-                      kLong},
-        LongLinesCase{"LineSeparatorDoesNotEndOne", run(kLong / 2) + QChar(0x2028) + run(kLong / 2),
+                      QStringLiteral("ab\n") + run(kLong + 1) + QStringLiteral("\ncd"), kLong + 1,
                       kLong + 1},
+        LongLinesCase{"TwoLongLines", run(kLong) + u'\n' + run(kLong + 2, u'\u00f1'), 2 * kLong + 2,
+                      kLong + 2},
+        LongLinesCase{"ParagraphSeparatorEndsALine",
+                      run(kLong - 1) + QChar(0x2029) + run(kLong - 1), 0, kLong - 1},
+        LongLinesCase{"FrameMarkEndsALine", run(kLong) + QChar(0xFDD0) + QStringLiteral("ab"),
+                      kLong, kLong},
+        LongLinesCase{"LineSeparatorDoesNotEndOne", run(kLong / 2) + QChar(0x2028) + run(kLong / 2),
+                      kLong + 1, kLong + 1},
         LongLinesCase{"SurrogatePairsCountTwoUnits",
-                      QString::fromUtf16(u"\U0001F600").repeated(kLong / 2), kLong},
-        LongLinesCase{"EmptyLinesOnly", QString(5, u'\n'), 0}),
+                      QString::fromUtf16(u"\U0001F600").repeated(kLong / 2), kLong, kLong},
+        LongLinesCase{"EmptyLinesOnly", QString(5, u'\n'), 0, 0}),
     cipher::test_support::RowName());
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "other_programs/text_refusal.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -22,8 +23,12 @@ struct OfferedText {
     std::optional<TextRefusal> refusal;
 };
 
-// The text, unless holding it would cost more than the area takes (paste_cost.h): then nothing,
-// refused with TooManyLines.
+// Whether the area takes a text of this shape, from another program or made from its own: what
+// holding it costs and its longest line are within the limits (paste_cost.h).
+bool withinLimits(QStringView text);
+
+// The text, unless the area does not take it (withinLimits): then nothing, refused with
+// TooManyLines.
 OfferedText withinCost(QString text);
 
 // The text a source at hand offers, with every character kept: the program's own copy and drag

@@ -6,7 +6,8 @@
 enum class TextRefusal {
     TimedOut, // the other program did not deliver the whole text within the time limit (3 s)
     TooLarge, // the text is larger than the size limit (32 MiB of UTF-8)
-    // Holding the text would cost more than the area takes (paste_cost.h): mostly its lines.
+    // Holding the text would cost more than the area takes, mostly for its lines, or a line of it
+    // is longer than the area takes (paste_cost.h).
     TooManyLines,
     Broken,      // the other program answered wrongly or could not be reached
     Interrupted, // the other program went away before it had delivered the whole text
