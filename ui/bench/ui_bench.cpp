@@ -47,7 +47,6 @@ namespace {
 
 constexpr int kTamanos[] = {10'000, 100'000, 196'601, 2'000'000, 10'000'000};
 constexpr int kTamanosTecla[] = {2'000'000, 10'000'000};
-constexpr int kLineaMasLarga = 65'536;
 // The sizes from which both commands are also timed on a text edited after it was put in, and
 // on a pasted text.
 constexpr int kTamanoEditado = 196'601;
@@ -58,8 +57,11 @@ constexpr int kComandosMemoria = 100;
 constexpr int kTamanoPegado = 10'000'000;
 constexpr int kRondasPegado = 16;
 // One line without a break: its length, and the shortest of the lengths its growth is timed from.
+// The longest line a text brought in may hold.
+constexpr int kLineaMasLarga = 65'536;
 constexpr int kTamanoLinea = 1'000'000;
-constexpr int kTamanoLineaCorta = 250'000;
+// Four lines of the longest length taken (kLineaMasLarga).
+constexpr int kTamanoLineaCorta = 262'144;
 constexpr int kCrecimientoLinea = 8;
 const QString kClave = QStringLiteral("362514");
 
@@ -104,6 +106,21 @@ QString lineaSinCortes(int longitud) {
     for (QChar &c : t) {
         c = cifras[cifra(rng)];
     }
+    return t;
+}
+
+// The one-line text cut into lines of the longest length a text brought in may hold, as many as
+// fit whole, with six line breaks before them and five after: a line of that length and its
+// break are 5 units past a multiple of six, so that each of the six blocks' positions holds a
+// break every sixth line, and every line of the ciphertext is as long, none longer, and the area
+// takes it too.
+QString enLineasMasLargas(const QString &linea) {
+    QString t(6, QLatin1Char('\n'));
+    for (qsizetype at = 0; at + kLineaMasLarga <= linea.size(); at += kLineaMasLarga) {
+        t += QStringView(linea).sliced(at, kLineaMasLarga);
+        t += QLatin1Char('\n');
+    }
+    t += QString(5, QLatin1Char('\n'));
     return t;
 }
 
@@ -477,35 +494,40 @@ std::vector<interleaved::Pair> pares(Banco &b, std::vector<std::shared_ptr<Texto
                          deshacer(b, t.claro), desnudoSobre(b, t.cifrado, t.claro), 1.1});
     }
     {
+        // Lines of the longest length taken, of words or with no break opportunity.
         const std::string tamano = conComas(kTamanoLinea);
-        const Textos &palabras = *textos.emplace_back(textosDe(lineaDePalabras(kTamanoLinea)));
-        const QString &digitos = textos.emplace_back(textosDe(lineaSinCortes(kTamanoLinea)))->claro;
-        todos.push_back({"encode, one line of words / bare @ " + tamano,
+        const Textos &palabras =
+            *textos.emplace_back(textosDe(enLineasMasLargas(lineaDePalabras(kTamanoLinea))));
+        const QString &digitos =
+            textos.emplace_back(textosDe(enLineasMasLargas(lineaSinCortes(kTamanoLinea))))->claro;
+        todos.push_back({"encode, longest lines of words / bare @ " + tamano,
                          comandoSobre(b, b.v.codificar, palabras.claro),
                          desnudoSobre(b, palabras.claro, palabras.cifrado), 1.1});
-        todos.push_back({"decode, one line of words / bare @ " + tamano,
+        todos.push_back({"decode, longest lines of words / bare @ " + tamano,
                          comandoSobre(b, b.v.decodificar, palabras.cifrado),
                          desnudoSobre(b, palabras.cifrado, palabras.descifrado), 1.1});
-        todos.push_back({"paste, no break / line of words @ " + tamano, pegado(b, digitos),
+        todos.push_back({"paste, no break / words, longest lines @ " + tamano, pegado(b, digitos),
                          pegado(b, palabras.claro), 2.0});
-        todos.push_back({"encode, no break / line of words @ " + tamano,
+        todos.push_back({"encode, no break / words, longest lines @ " + tamano,
                          comandoSobre(b, b.v.codificar, digitos),
                          comandoSobre(b, b.v.codificar, palabras.claro), 2.0});
-        todos.push_back({"Ctrl+Z, no break / line of words @ " + tamano, deshacer(b, digitos),
-                         deshacer(b, palabras.claro), 2.0});
-        const QString &largo =
-            textos.emplace_back(textosDe(lineaSinCortes(kTamanoLineaCorta * kCrecimientoLinea)))
-                ->claro;
+        todos.push_back({"Ctrl+Z, no break / words, longest lines @ " + tamano,
+                         deshacer(b, digitos), deshacer(b, palabras.claro), 2.0});
+        const QString &largo = textos
+                                   .emplace_back(textosDe(enLineasMasLargas(
+                                       lineaSinCortes(kTamanoLineaCorta * kCrecimientoLinea))))
+                                   ->claro;
         const QString &corto =
-            textos.emplace_back(textosDe(lineaSinCortes(kTamanoLineaCorta)))->claro;
+            textos.emplace_back(textosDe(enLineasMasLargas(lineaSinCortes(kTamanoLineaCorta))))
+                ->claro;
         // Linear growth gives a ratio of 1 to eight pastes of an eighth of the text; 1.11 is a
         // growth exponent of 1.05.
-        todos.push_back({"paste, no break @ " + conComas(kTamanoLineaCorta * kCrecimientoLinea) +
-                             " / 8 x @ " + conComas(kTamanoLineaCorta),
+        todos.push_back({"paste, no break, longest lines @ " +
+                             conComas(kTamanoLineaCorta * kCrecimientoLinea) + " / 8 x @ " +
+                             conComas(kTamanoLineaCorta),
                          pegado(b, largo), pegado(b, corto, kCrecimientoLinea), 1.11});
     }
     {
-        // The longest line a text brought in may hold.
         const int n = kLineaMasLarga;
         QString ideogramas(n, Qt::Uninitialized);
         for (int i = 0; i < n; ++i) {

@@ -863,7 +863,10 @@ TEST_P(PasteCursor, ShowsBusyWhileALargeTextGoesIn) {
         const QCursor *shown = QGuiApplication::overrideCursor();
         during = shown ? shown->shape() : Qt::ArrowCursor;
     });
-    QApplication::clipboard()->setText(QString(GetParam().units, u'x'));
+    // In lines of 1,024 units: no line longer than a pasted text may hold.
+    const QString line = QString(1023, u'x') + u'\n';
+    QApplication::clipboard()->setText(
+        line.repeated(GetParam().units / line.size() + 1).left(GetParam().units));
     sendKey(keys(), Qt::Key_V, Qt::ControlModifier);
     ASSERT_TRUE(during.has_value());
     EXPECT_EQ(*during, GetParam().busy ? Qt::WaitCursor : Qt::ArrowCursor);
