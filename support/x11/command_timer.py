@@ -12,6 +12,8 @@ from the Return that accepts the key prompt to the result shown and the program 
       reading it takes nothing from the command. Prints one line: the milliseconds from the
       Return to done, the CPU milliseconds the process used in between, and its minor page
       faults in between (/proc/PID/stat, field 10).
+  command_timer.py time-key PID NAME KEY
+      The same, pressing KEY (as xdotool names it, ctrl+v for a paste) in place of the Return.
   command_timer.py wait-length NAME LENGTH
       Waits until the text object NAME holds LENGTH characters, as the accessibility bus counts
       them (a line break one), as a paste arrives.
@@ -85,9 +87,7 @@ def text_state(name):
     return count, text.getText(0, min(count, 64))
 
 
-def time_command(arguments):
-    pid, name = int(arguments[0]), arguments[1]
-    quiet = (int(arguments[2]) if len(arguments) > 2 else 250) / 1000.0
+def time_command(pid, name, quiet, key):
     seen = {}
     deadline = time.monotonic() + TIMEOUT
     wait_quiet(pid, seen, 0.1, deadline)
@@ -95,14 +95,14 @@ def time_command(arguments):
     wait_quiet(pid, seen, 0.1, deadline)
     cpu_before, faults_before = cpu_ns(pid, seen), minor_faults(pid)
     pressed = time.monotonic()
-    subprocess.run(["xdotool", "key", "Return"], check=True)
+    subprocess.run(["xdotool", "key", key], check=True)
     while True:
         done = wait_quiet(pid, seen, quiet, deadline)
         cpu_done, faults_done = cpu_ns(pid, seen), minor_faults(pid)
         if text_state(name) != before:
             break
         if time.monotonic() > deadline:
-            raise atspi.Failure(f"'{name}' did not change within {TIMEOUT:.0f} s of Return")
+            raise atspi.Failure(f"'{name}' did not change within {TIMEOUT:.0f} s of {key}")
     print(f"{(done - pressed) * 1000:.1f} {(cpu_done - cpu_before) / 1e6:.1f} "
           f"{faults_done - faults_before}")
     return 0
@@ -111,7 +111,10 @@ def time_command(arguments):
 def main(arguments):
     command, arguments = arguments[0], arguments[1:]
     if command == "time":
-        return time_command(arguments)
+        quiet = (int(arguments[2]) if len(arguments) > 2 else 250) / 1000.0
+        return time_command(int(arguments[0]), arguments[1], quiet, "Return")
+    if command == "time-key":
+        return time_command(int(arguments[0]), arguments[1], 0.25, arguments[2])
     if command == "wait-length":
         name, length = arguments[0], int(arguments[1])
         atspi.wait_for(f"'{name}' to hold {length} characters",
