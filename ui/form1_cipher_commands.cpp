@@ -30,7 +30,10 @@ const QString kWrongLengthMessage =
 const QString kOutsideTheRuleMessage = QStringLiteral(
     "La clave debe contener los números del 1 al 6, sin repetir ninguno. Verifíquela");
 // The transposition parts each CR LF and can join lines: a result may have more lines, or a
-// longer one, than the area takes, although its text was taken.
+// longer one, than the area takes, although its text was taken. Its padding may lengthen a line
+// by up to six characters: a text the area took encodes, and its ciphertext decodes, whatever
+// the length of its last line.
+constexpr qsizetype kPaddingAllowance = 6;
 const QString kEncodedBeyondLimitsMessage = QStringLiteral(
     "No se ha codificado el mensaje: el texto codificado tendría demasiadas líneas para trabajar "
     "con él, o alguna línea de más de 65.536 caracteres. El mensaje queda como estaba.");
@@ -96,7 +99,7 @@ void Form1::codificarClick() {
         ciphertext = code_points::toQString(cipher::codificar(codePoints, *key));
         blocks = DerivedBlocks(std::move(codePoints), std::u32string(), true);
     }
-    if (!withinLimits(ciphertext)) {
+    if (!withinLimits(ciphertext, kPaddingAllowance)) {
         busy.reset();
         dialogs_->showCritical(this, kEncodedBeyondLimitsMessage);
         return;
@@ -138,7 +141,7 @@ void Form1::decodificarClick() {
         message = code_points::toQString(restored);
         items = DerivedBlocks(std::move(restored), *key, false);
     }
-    if (!withinLimits(message)) {
+    if (!withinLimits(message, kPaddingAllowance)) {
         busy.reset();
         dialogs_->showCritical(this, kDecodedBeyondLimitsMessage);
         return;

@@ -200,15 +200,43 @@ std::vector<BeyondLimitsCase> beyondLimitsCases() {
 INSTANTIATE_TEST_SUITE_P(Lines, ResultBeyondLimits, testing::ValuesIn(beyondLimitsCases()),
                          cipher::test_support::RowName());
 
-// The same texts a line shorter are within the limit: the commands then go through.
-TEST_F(Commands, ResultsWithinTheLongestLineGoThrough) {
-    const QString twoShortLines = QString(30'000, u'a') + u'\n' + QString(30'000, u'b');
-    ASSERT_LE(longestLine(encodedWith(twoShortLines)), kLongestLine);
-    text1->setExactText(twoShortLines);
-    run("codificar", {QStringLiteral("362514")});
-    EXPECT_TRUE(log.messages.isEmpty());
-    EXPECT_EQ(text1->exactText(), encodedWith(twoShortLines));
+// Texts within the limits whose results are too: both commands go through, and Decodificar gives
+// the text back with its padding, which may take a line past the longest taken by a few spaces.
+struct WithinLimitsCase {
+    const char *name;
+    QString text;
+};
+void PrintTo(const WithinLimitsCase &row, std::ostream *out) {
+    *out << row.name;
 }
+
+class ResultWithinLimits : public Commands, public testing::WithParamInterface<WithinLimitsCase> {};
+
+TEST_P(ResultWithinLimits, GoesThroughBothWays) {
+    const QString &text = GetParam().text;
+    ASSERT_LE(longestLine(text), kLongestLine);
+    text1->setExactText(text);
+    run("codificar", {QStringLiteral("362514")});
+    EXPECT_EQ(log.messages, QStringList());
+    EXPECT_EQ(text1->exactText(), encodedWith(text));
+    run("decodificar", {QStringLiteral("362514")});
+    EXPECT_EQ(log.messages, QStringList());
+    const auto characters = static_cast<int>(text.toStdU32String().size());
+    EXPECT_EQ(text1->exactText(), text + QString(6 - characters % 6, u' '));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ResultWithinLimits,
+    testing::Values(
+        // Codificar's longest line: a little more than two thirds of the text.
+        WithinLimitsCase{"two_lines_of_30000",
+                         QString(30'000, u'a') + u'\n' + QString(30'000, u'b')},
+        WithinLimitsCase{"one_line_of_the_longest_length", QString(kLongestLine, u'x')},
+        WithinLimitsCase{"the_longest_line_last",
+                         QStringLiteral("ab\r\n") + QString(kLongestLine, u'x')},
+        WithinLimitsCase{"the_longest_line_of_six_multiple",
+                         QString(kLongestLine - kLongestLine % 6, u'x')}),
+    cipher::test_support::RowName());
 
 TEST_F(Commands, CodificarOnAnEmptyTextLeavesSixSpaces) {
     run("codificar", {QStringLiteral("654321")});

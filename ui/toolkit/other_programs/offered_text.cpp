@@ -8,6 +8,7 @@
 
 #include <QMimeData>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -16,8 +17,10 @@ const QString kPlainUtf8 = QStringLiteral("text/plain;charset=utf-8");
 
 } // namespace
 
-bool withinLimits(QStringView text) {
-    return paste_cost::takes(paste_cost::measure(text));
+bool withinLimits(QStringView text, qsizetype lineAllowance) {
+    paste_cost::Measure measure = paste_cost::measure(text);
+    measure.longestLine = std::max<std::int64_t>(0, measure.longestLine - lineAllowance);
+    return paste_cost::takes(measure);
 }
 
 OfferedText withinCost(QString text) {

@@ -2,6 +2,7 @@
 // What a text brought into the area costs, and where the limit lies, in the figures the README
 // gives: about 1.7 million line breaks, and a whole 32 MiB of text in lines of 100 characters.
 #include "cipher_test_support/printers.h"
+#include "other_programs/offered_text.h"
 #include "paste_cost.h"
 
 #include <QString>
@@ -119,6 +120,18 @@ TEST(PasteCostLimit, IsTakenToTheByte) {
     EXPECT_TRUE(paste_cost::accepted(paste_cost::kLimit));
     EXPECT_FALSE(paste_cost::accepted(paste_cost::kLimit + 1));
     EXPECT_TRUE(paste_cost::accepted(0));
+}
+
+// A text the area makes from one it took may have its lines longer by the allowance given.
+TEST(WithinLimits, AllowsLinesLongerByTheAllowanceAlone) {
+    const qsizetype longest = paste_cost::kLongestLine;
+    EXPECT_TRUE(withinLimits(QString(longest, u'x')));
+    EXPECT_FALSE(withinLimits(QString(longest + 1, u'x')));
+    EXPECT_TRUE(withinLimits(QString(longest + 6, u'x'), 6));
+    EXPECT_FALSE(withinLimits(QString(longest + 7, u'x'), 6));
+    EXPECT_TRUE(withinLimits(QStringLiteral("ab\n") + QString(longest + 6, u'x') + u'\n', 6));
+    // The allowance is for lines alone: a text that costs too much is refused all the same.
+    EXPECT_FALSE(withinLimits(QString(1'750'000, u'\n'), 6));
 }
 
 // Every count is the one formula: so many units, lines and units in long lines cost the same as

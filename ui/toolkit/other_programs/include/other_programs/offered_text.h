@@ -24,8 +24,9 @@ struct OfferedText {
 };
 
 // Whether the area takes a text of this shape, from another program or made from its own: what
-// holding it costs and its longest line are within the limits (paste_cost.h).
-bool withinLimits(QStringView text);
+// holding it costs and its longest line are within the limits (paste_cost.h), a line allowed to
+// be longer by lineAllowance units (0 or more).
+bool withinLimits(QStringView text, qsizetype lineAllowance = 0);
 
 // The text, unless the area does not take it (withinLimits): then nothing, refused with
 // TooManyLines.
