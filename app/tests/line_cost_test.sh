@@ -6,8 +6,8 @@
 # more under the sanitizers). Each step must also end, and leave the program idle, its cursor
 # blinking: the paste lands, the command's result shows and Ctrl+Z brings the text back. The text
 # is SHAPE: "breaks", 1,700,000 line breaks; or "longest_lines", 157 lines of 65,536 letters, the
-# longest line taken, each of which the area keeps laid out whole, between six line breaks and
-# five (so that every line of its ciphertext is as long, and none longer).
+# longest line taken, each of which the area keeps laid out whole once shown, each followed by six
+# line breaks (one for each place of a block, so that Codificar joins no two of them).
 #   line_cost_test.sh PROGRAM SHAPE
 set -euo pipefail
 program=$1
@@ -18,7 +18,7 @@ source "$(dirname "$0")/../../support/x11/atspi_session.sh"
 readonly margin_kb=$((${LINE_COST_MARGIN_MIB:-1280} * 1024))
 case $shape in
     breaks) readonly text_size=1700000 ;;
-    longest_lines) readonly text_size=$((6 + 157 * 65537 + 5)) ;;
+    longest_lines) readonly text_size=$((157 * (65536 + 6))) ;;
     *) echo "unknown shape: $shape" >&2; exit 2 ;;
 esac
 status_kb() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$app/status"; }
@@ -54,14 +54,10 @@ start_program "$program"
 if [ "$shape" = breaks ]; then
     head -c "$text_size" /dev/zero | tr '\0' '\n' >"$work/offered"
 else
-    {
+    for _ in $(seq 157); do
+        head -c 65536 /dev/zero | tr '\0' 'a'
         printf '\n\n\n\n\n\n'
-        for _ in $(seq 157); do
-            head -c 65536 /dev/zero | tr '\0' 'a'
-            printf '\n'
-        done
-        printf '\n\n\n\n\n'
-    } >"$work/offered"
+    done >"$work/offered"
 fi
 xclip -quiet -selection clipboard -t UTF8_STRING -i "$work/offered" >/dev/null 2>&1 &
 pids+=($!)
@@ -74,6 +70,10 @@ step "the paste"
 choose_menu_item Archivo Codificar
 answer_key_prompt 362514
 step Codificar
+# The ciphertext shows: the text and its padding, one to six spaces (a line break one character
+# to the accessibility bus, as every break here is).
+/usr/bin/python3 -B "$(dirname "$0")/../../support/x11/command_timer.py" wait-length Mensaje \
+    $((text_size + 6 - text_size % 6)) || fail "Codificar: the ciphertext did not show"
 xdotool windowactivate --sync "$wid" key ctrl+z
 step "Ctrl+Z"
 # Copying out reads the whole text, which takes memory of its own: checked after the peaks.

@@ -110,17 +110,14 @@ QString lineaSinCortes(int longitud) {
 }
 
 // The one-line text cut into lines of the longest length a text brought in may hold, as many as
-// fit whole, with six line breaks before them and five after: a line of that length and its
-// break are 5 units past a multiple of six, so that each of the six blocks' positions holds a
-// break every sixth line, and every line of the ciphertext is as long, none longer, and the area
-// takes it too.
+// fit whole, each followed by six line breaks: one for each place of a block, so that Codificar
+// joins no two of the lines, and the area takes its ciphertext too.
 QString enLineasMasLargas(const QString &linea) {
-    QString t(6, QLatin1Char('\n'));
+    QString t;
     for (qsizetype at = 0; at + kLineaMasLarga <= linea.size(); at += kLineaMasLarga) {
         t += QStringView(linea).sliced(at, kLineaMasLarga);
-        t += QLatin1Char('\n');
+        t += QString(6, QLatin1Char('\n'));
     }
-    t += QString(5, QLatin1Char('\n'));
     return t;
 }
 

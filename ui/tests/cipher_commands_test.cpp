@@ -180,10 +180,10 @@ TEST_P(ResultBeyondLimits, IsRefusedWithAMessageAndChangesNothing) {
 }
 
 std::vector<BeyondLimitsCase> beyondLimitsCases() {
-    // Two lines of 65,000: Codificar joins all but a sixth of the text into one line.
+    // Two lines of 65,000: Codificar (key 362514) joins them into a line of 97,502.
     const QString twoLines = QString(65'000, u'a') + u'\n' + QString(65'000, u'b');
-    // A line of 80,000 and then breaks alone: each column of its ciphertext starts with 13,334
-    // letters, and Decodificar puts the line back together.
+    // A line of 80,000 and then breaks alone: no line of its ciphertext is longer than 39,999,
+    // and Decodificar puts the line back together.
     const QString longLineFirst = QString(80'000, u'a') + QString(40'000, u'\n');
     return {
         {"codificar_joining_lines", "codificar", twoLines,
@@ -228,7 +228,7 @@ TEST_P(ResultWithinLimits, GoesThroughBothWays) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, ResultWithinLimits,
     testing::Values(
-        // Codificar's longest line: a little more than two thirds of the text.
+        // Codificar's longest line: 45,004, three quarters of the text.
         WithinLimitsCase{"two_lines_of_30000",
                          QString(30'000, u'a') + u'\n' + QString(30'000, u'b')},
         WithinLimitsCase{"one_line_of_the_longest_length", QString(kLongestLine, u'x')},
