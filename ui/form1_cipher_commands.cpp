@@ -3,8 +3,10 @@
 #include "allocator/allocator.h"
 #include "block_list_model.h"
 #include "cipher/cipher.h"
+#include "cipher/recorrido.h"
 #include "code_points.h"
 #include "other_programs/offered_text.h"
+#include "other_programs/paste_cost.h"
 #include "text_area/busy_cursor.h"
 #include "text_area/exact_text_edit.h"
 #include "ui/form1.h"
@@ -48,6 +50,15 @@ char16_t *utf16(QString &text) {
     return reinterpret_cast<char16_t *>(text.data());
 }
 
+// Whether the area takes a step's result, measured unit by unit as walk visits it, before it is
+// written anywhere.
+template <class Walk>
+bool resultWithinLimits(Walk walk) {
+    paste_cost::Counter counter;
+    walk([&counter](char16_t unit) { counter.add(unit); });
+    return paste_cost::takes(counter.measure(), kPaddingAllowance);
+}
+
 // Before a command on the area's text: the memory it allocates for a moment stays in the process
 // for the next command on a text as long. The document's length counts a CR LF as one, near
 // enough for the allocator's estimate.
@@ -83,30 +94,39 @@ void Form1::codificarClick() {
     std::optional<BusyCursor> busy(std::in_place);
     keepFreedMemoryForACommandOn(*Text1);
     const QString message = Text1->exactText();
+    // Each UTF-16 unit a code point: the cipher works on the text as the area holds it, into the
+    // text the area will hold, with no copy in code points of either; and the result is measured
+    // before it is written, so that it takes memory only once the kept documents its step would
+    // drop are gone. Otherwise it is made first and measured then.
+    const bool inUnits = !code_points::holdsSurrogate(message);
+    cipher::Texto codePoints;
+    QString ciphertext;
+    bool taken = false;
+    if (inUnits) {
+        taken = resultWithinLimits(
+            [&](auto visit) { cipher::recorrerCodificado(utf16(message), *key, visit); });
+    } else {
+        codePoints = code_points::fromQString(message);
+        ciphertext = code_points::toQString(cipher::codificar(codePoints, *key));
+        taken = withinLimits(ciphertext, kPaddingAllowance);
+    }
+    if (!taken) {
+        busy.reset();
+        dialogs_->showCritical(this, kEncodedBeyondLimitsMessage);
+        return;
+    }
+    Text1->makeRoomForReplacement();
     // The lists hold the message and make their blocks from it when shown: the cipher's own
     // lists would take nine bytes a character to make and to hold.
-    QString ciphertext;
     DerivedBlocks blocks;
-    if (!code_points::holdsSurrogate(message)) {
-        // Each UTF-16 unit a code point: the cipher works on the text as the area holds it, into
-        // the text the area will hold, with no copy in code points of either.
+    if (inUnits) {
         ciphertext = QString(qsizetype(cipher::longitudCodificada(std::size_t(message.size()))),
                              Qt::Uninitialized);
         cipher::codificarEn(utf16(message), *key, utf16(ciphertext));
         blocks = DerivedBlocks(message, std::u32string(), true);
     } else {
-        cipher::Texto codePoints = code_points::fromQString(message);
-        ciphertext = code_points::toQString(cipher::codificar(codePoints, *key));
         blocks = DerivedBlocks(std::move(codePoints), std::u32string(), true);
     }
-    if (!withinLimits(ciphertext, kPaddingAllowance)) {
-        busy.reset();
-        dialogs_->showCritical(this, kEncodedBeyondLimitsMessage);
-        return;
-    }
-    // What the command replaces goes before the new text takes its memory: the kept documents
-    // its step would drop and the lists.
-    Text1->makeRoomForReplacement();
     List1Model->setBlocks(blocks);
     List2Model->setBlocks(blocks.rearrangedBy(*key));
     Text1->replaceExactText(ciphertext);
@@ -120,17 +140,21 @@ void Form1::decodificarClick() {
     std::optional<BusyCursor> busy(std::in_place);
     keepFreedMemoryForACommandOn(*Text1);
     const QString ciphertext = Text1->exactText();
+    // As for Codificar: on the text as the area holds it, measured before it is written.
+    const bool inUnits = ciphertext.size() >= 3 && !code_points::holdsSurrogate(ciphertext);
     QString message;
     // Each item is the rearrangement of the six characters it restored to, which the area shows:
     // the list makes its items from that text when shown rather than hold them. Zero items, or
     // the one of a two-character text, which is not six long, are held as they are.
     std::variant<DerivedBlocks, cipher::ListaBloques> items;
-    if (ciphertext.size() >= 3 && !code_points::holdsSurrogate(ciphertext)) {
-        // As for Codificar: on the text as the area holds it.
-        message = QString(qsizetype(cipher::longitudDecodificada(std::size_t(ciphertext.size()))),
-                          Qt::Uninitialized);
-        cipher::decodificarEn(utf16(ciphertext), *key, utf16(message));
-        items = DerivedBlocks(message, *key, false);
+    if (inUnits) {
+        if (!resultWithinLimits([&](auto visit) {
+                cipher::recorrerDecodificado(utf16(ciphertext), *key, visit);
+            })) {
+            busy.reset();
+            dialogs_->showCritical(this, kDecodedBeyondLimitsMessage);
+            return;
+        }
     } else if (cipher::Texto codePoints = code_points::fromQString(ciphertext);
                codePoints.size() < 3) {
         cipher::Decodificacion result = cipher::decodificarTexto(codePoints, *key);
@@ -141,12 +165,18 @@ void Form1::decodificarClick() {
         message = code_points::toQString(restored);
         items = DerivedBlocks(std::move(restored), *key, false);
     }
-    if (!withinLimits(message, kPaddingAllowance)) {
+    if (!inUnits && !withinLimits(message, kPaddingAllowance)) {
         busy.reset();
         dialogs_->showCritical(this, kDecodedBeyondLimitsMessage);
         return;
     }
     Text1->makeRoomForReplacement();
+    if (inUnits) {
+        message = QString(qsizetype(cipher::longitudDecodificada(std::size_t(ciphertext.size()))),
+                          Qt::Uninitialized);
+        cipher::decodificarEn(utf16(ciphertext), *key, utf16(message));
+        items = DerivedBlocks(message, *key, false);
+    }
     std::visit([this](auto &&list) { List1Model->setBlocks(std::move(list)); }, std::move(items));
     Text1->replaceExactText(message);
 }

@@ -3,6 +3,7 @@
 // the same text as the steps on code points, unit for unit, written where it is asked, and not a
 // unit past it, for every length and every key that follows the rule.
 #include "cipher/cipher.h"
+#include "cipher/recorrido.h"
 #include "cipher_test_support/printers.h"
 #include "cipher_test_support/reference.h"
 
@@ -54,6 +55,68 @@ INSTANTIATE_TEST_SUITE_P(Steps, InUtf16,
                                                   codificar, 0, 17},
                                          StepCase{"decodificar", decodificarEn,
                                                   longitudDecodificada, decodificar, 3, 19}),
+                         test_support::RowName());
+
+// The walks visit, unit for unit and in order, what the steps on UTF-16 write, for every length
+// from the shortest each takes (with now and then a long text) and a key that follows the rule;
+// for a key outside it, or a ciphertext too short, they visit nothing.
+struct WalkCase {
+    const char *name;
+    bool (*inUtf16)(std::u16string_view, std::u32string_view, char16_t *);
+    std::size_t (*length)(std::size_t);
+    std::u16string (*walk)(std::u16string_view, std::u32string_view, bool &);
+    std::size_t shortest;
+    unsigned seed;
+};
+void PrintTo(const WalkCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+std::u16string walkedEncoding(std::u16string_view text, std::u32string_view key, bool &walked) {
+    std::u16string units;
+    walked = recorrerCodificado(text, key, [&](char16_t unit) { units += unit; });
+    return units;
+}
+std::u16string walkedDecoding(std::u16string_view text, std::u32string_view key, bool &walked) {
+    std::u16string units;
+    walked = recorrerDecodificado(text, key, [&](char16_t unit) { units += unit; });
+    return units;
+}
+
+class Walk : public testing::TestWithParam<WalkCase> {};
+
+TEST_P(Walk, VisitsWhatTheStepWrites) {
+    const WalkCase &step = GetParam();
+    std::mt19937 rng(step.seed);
+    for (std::size_t size = step.shortest; size < 200; ++size) {
+        const std::u16string text = randomUnits(rng, size % 50 == 0 ? 60'000 + size : size);
+        const Clave key = randomRuleKey(rng);
+        std::u16string written(step.length(text.size()), u'\0');
+        ASSERT_TRUE(step.inUtf16(text, key, written.data()));
+        bool walked = false;
+        ASSERT_EQ(step.walk(text, key, walked), written) << "length " << text.size();
+        EXPECT_TRUE(walked);
+    }
+}
+
+TEST_P(Walk, VisitsNothingForAKeyOutsideTheRuleOrATextTooShort) {
+    const WalkCase &step = GetParam();
+    bool walked = true;
+    EXPECT_EQ(step.walk(u"abcdefgh", U"123455", walked), u"");
+    EXPECT_FALSE(walked);
+    EXPECT_EQ(step.walk(u"abcdefgh", U"12345", walked), u"");
+    EXPECT_FALSE(walked);
+    if (step.shortest > 0) {
+        EXPECT_EQ(step.walk(u"ab", U"123456", walked), u"");
+        EXPECT_FALSE(walked);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, Walk,
+                         testing::Values(WalkCase{"codificar", codificarEn, longitudCodificada,
+                                                  walkedEncoding, 0, 23},
+                                         WalkCase{"decodificar", decodificarEn,
+                                                  longitudDecodificada, walkedDecoding, 3, 29}),
                          test_support::RowName());
 
 } // namespace

@@ -185,15 +185,22 @@ std::vector<BeyondLimitsCase> beyondLimitsCases() {
     // A line of 80,000 and then breaks alone: no line of its ciphertext is longer than 39,999,
     // and Decodificar puts the line back together.
     const QString longLineFirst = QString(80'000, u'a') + QString(40'000, u'\n');
+    // The same with a character beyond U+FFFF, which the commands take as code points.
+    const QString emoji = QStringLiteral("\U0001F600");
+    const QString encodedMessage =
+        QStringLiteral("No se ha codificado el mensaje: el texto codificado tendría demasiadas "
+                       "líneas para trabajar con él, o alguna línea de más de 65.536 caracteres. "
+                       "El mensaje queda como estaba.");
+    const QString decodedMessage =
+        QStringLiteral("No se ha decodificado el mensaje: el texto decodificado tendría "
+                       "demasiadas líneas para trabajar con él, o alguna línea de más de 65.536 "
+                       "caracteres. El mensaje queda como estaba.");
     return {
-        {"codificar_joining_lines", "codificar", twoLines,
-         QStringLiteral("No se ha codificado el mensaje: el texto codificado tendría demasiadas "
-                        "líneas para trabajar con él, o alguna línea de más de 65.536 caracteres. "
-                        "El mensaje queda como estaba.")},
-        {"decodificar_joining_lines", "decodificar", encodedWith(longLineFirst),
-         QStringLiteral("No se ha decodificado el mensaje: el texto decodificado tendría "
-                        "demasiadas líneas para trabajar con él, o alguna línea de más de 65.536 "
-                        "caracteres. El mensaje queda como estaba.")},
+        {"codificar_joining_lines", "codificar", twoLines, encodedMessage},
+        {"codificar_joining_lines_with_an_emoji", "codificar", twoLines + emoji, encodedMessage},
+        {"decodificar_joining_lines", "decodificar", encodedWith(longLineFirst), decodedMessage},
+        {"decodificar_joining_lines_with_an_emoji", "decodificar",
+         encodedWith(emoji + longLineFirst), decodedMessage},
     };
 }
 

@@ -3,8 +3,8 @@
 
 #include "exact_utf8.h"
 #include "other_programs/exact_text_mime_data.h"
+#include "other_programs/paste_cost.h"
 #include "other_programs/text_bounds.h"
-#include "paste_cost.h"
 
 #include <QMimeData>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "paste_cost.h"
+#include "other_programs/paste_cost.h"
 
 #include "line_breaks/line_breaks.h"
 
@@ -7,62 +7,82 @@
 
 namespace paste_cost {
 
+static_assert(Counter::kBelowBreaks == line_breaks::kLowest &&
+                  Counter::kAboveBreaks == line_breaks::kHighest,
+              "the counter's quick test is the break table's");
+
+void Counter::lineEnds(std::int64_t length) {
+    ++lines_;
+    if (length >= kLongLine) {
+        longLineUnits_ += length;
+    }
+    longestLine_ = std::max(longestLine_, length);
+}
+
+void Counter::addAtBreak(char16_t unit) {
+    if (crPending_) {
+        // The CR before this unit ends a line, alone or with this unit as its LF.
+        crPending_ = false;
+        lineEnds(units_ - 1 - lineStart_);
+        if (unit == u'\n') {
+            ++units_;
+            lineStart_ = units_;
+            return;
+        }
+        lineStart_ = units_;
+    }
+    ++units_;
+    if (unit == u'\r') {
+        crPending_ = true;
+    } else if (line_breaks::startsBreak(unit)) {
+        lineEnds(units_ - 1 - lineStart_);
+        lineStart_ = units_;
+    }
+}
+
+Counter::Totals Counter::totals() const {
+    Counter whole = *this;
+    if (whole.crPending_) {
+        whole.crPending_ = false;
+        whole.lineEnds(whole.units_ - 1 - whole.lineStart_);
+        whole.lineStart_ = whole.units_;
+    }
+    // The last line, which no break ends, counts for its length but adds no line.
+    const std::int64_t last = whole.units_ - whole.lineStart_;
+    if (last >= kLongLine) {
+        whole.longLineUnits_ += last;
+    }
+    return {whole.units_, whole.lines_, whole.longLineUnits_, std::max(whole.longestLine_, last)};
+}
+
+Measure Counter::measure() const {
+    const Totals all = totals();
+    return {cost(all.units, all.lines, all.longLineUnits), all.longestLine};
+}
+
 namespace {
 
-// The lines of the text, the units in its long lines and its longest line, in one pass over its
-// breaks.
-struct Shape {
-    std::int64_t lines = 0;
-    std::int64_t longLineUnits = 0;
-    std::int64_t longestLine = 0;
-};
-
-// A line of so many units ends: counted where it is long.
-void lineEnds(Shape &shape, std::int64_t units) {
-    if (units >= kLongLine) {
-        shape.longLineUnits += units;
+Counter::Totals totalsOf(QStringView text) {
+    Counter counter;
+    for (const QChar c : text) {
+        counter.add(c.unicode());
     }
-    shape.longestLine = std::max(shape.longestLine, units);
-}
-
-Measure measureOf(std::int64_t units, const Shape &shape) {
-    return {cost(units, shape.lines, shape.longLineUnits), shape.longestLine};
-}
-
-Shape shapeOf(QStringView text) {
-    const std::u16string_view units(reinterpret_cast<const char16_t *>(text.utf16()),
-                                    static_cast<std::size_t>(text.size()));
-    Shape shape;
-    std::size_t lineStart = 0;
-    for (std::size_t at = 0; at < units.size(); ++at) {
-        const char16_t c = units[at];
-        if (c > line_breaks::kLowest && c < line_breaks::kHighest) {
-            continue;
-        }
-        const line_breaks::Found found = line_breaks::breakAt(units, at);
-        if (found.length > 0) {
-            ++shape.lines;
-            lineEnds(shape, static_cast<std::int64_t>(at - lineStart));
-            at += found.length - 1;
-            lineStart = at + 1;
-        }
-    }
-    lineEnds(shape, static_cast<std::int64_t>(units.size() - lineStart));
-    return shape;
+    return counter.totals();
 }
 
 } // namespace
 
 std::int64_t linesOf(QStringView text) {
-    return shapeOf(text).lines;
+    return totalsOf(text).lines;
 }
 
 std::int64_t longLineUnitsOf(QStringView text) {
-    return shapeOf(text).longLineUnits;
+    return totalsOf(text).longLineUnits;
 }
 
 Measure measure(QStringView text) {
-    return measureOf(text.size(), shapeOf(text));
+    const Counter::Totals all = totalsOf(text);
+    return {cost(all.units, all.lines, all.longLineUnits), all.longestLine};
 }
 
 std::int64_t of(QStringView text) {
@@ -77,39 +97,28 @@ bool separatorBreakAt(QByteArrayView bytes, qsizetype at) {
     return rest == "\xE2\x80\xA9" || rest == "\xEF\xB7\x90" || rest == "\xEF\xB7\x91";
 }
 
-// The measure of a text in bytes, of UTF-8 or of Latin-1, in one pass: the code units each byte
-// starts, the lines its breaks add, the units of its long lines and its longest line.
+// The measure of a text in bytes, of UTF-8 or of Latin-1, in one pass: each byte gives the counter
+// the code units it starts, as the decoded text would hold them where they are breaks, and a unit
+// that is none where they are not.
 Measure measureBytes(QByteArrayView bytes, bool utf8) {
-    std::int64_t units = 0;
-    Shape shape;
-    // The units before the current line, and the units of the break that ends it.
-    std::int64_t lineStart = 0;
+    constexpr char16_t kNoBreak = u'x';
+    Counter counter;
     const auto size = bytes.size();
     for (qsizetype at = 0; at < size; ++at) {
         const auto byte = static_cast<unsigned char>(bytes[at]);
-        std::int64_t breakUnits = 0;
-        if (byte == '\n' || (byte == '\r' && (at + 1 == size || bytes[at + 1] != '\n'))) {
-            // A CR before an LF is the break's first unit.
-            breakUnits = at > 0 && byte == '\n' && bytes[at - 1] == '\r' ? 2 : 1;
-        }
         if (!utf8 || byte < 0x80) {
-            ++units;
+            // Latin-1's CR and LF are those of ASCII, and no other byte of it is a break.
+            counter.add(byte == '\r' || byte == '\n' ? char16_t(byte) : kNoBreak);
         } else if (byte >= 0xF0) {
             // A character beyond U+FFFF: a surrogate pair.
-            units += 2;
+            counter.add(kNoBreak);
+            counter.add(kNoBreak);
         } else if (byte >= 0xC0) {
-            ++units;
-            breakUnits = separatorBreakAt(bytes, at) ? 1 : 0;
+            counter.add(separatorBreakAt(bytes, at) ? u'\u2029' : kNoBreak);
         }
         // A continuation byte adds nothing of its own.
-        if (breakUnits > 0) {
-            ++shape.lines;
-            lineEnds(shape, units - breakUnits - lineStart);
-            lineStart = units;
-        }
     }
-    lineEnds(shape, units - lineStart);
-    return measureOf(units, shape);
+    return counter.measure();
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 #include "other_programs/x11_offered_text.h"
 
 #include "exact_utf8.h"
-#include "paste_cost.h"
+#include "other_programs/paste_cost.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 // gives: about 1.7 million line breaks, and a whole 32 MiB of text in lines of 100 characters.
 #include "cipher_test_support/printers.h"
 #include "other_programs/offered_text.h"
-#include "paste_cost.h"
+#include "other_programs/paste_cost.h"
 
 #include <QString>
 
@@ -32,6 +32,9 @@ INSTANTIATE_TEST_SUITE_P(Breaks, PasteCostLines,
                                          LinesCase{"CrLfIsOne", QStringLiteral("a\r\nb"), 1},
                                          LinesCase{"LfCrIsTwo", QStringLiteral("a\n\rb"), 2},
                                          LinesCase{"LoneCrAndLf", QStringLiteral("\ra\n"), 2},
+                                         LinesCase{"CrAtTheEnd", QStringLiteral("ab\r"), 1},
+                                         LinesCase{"CrThenCrLf", QStringLiteral("\r\r\n"), 2},
+                                         LinesCase{"CrLfCrLf", QStringLiteral("\r\n\r\n"), 2},
                                          LinesCase{"ParagraphSeparatorAndFrameMarks",
                                                    QString::fromUtf16(u"\u2029\uFDD0\uFDD1"), 3},
                                          LinesCase{"LineSeparatorIsNone",
@@ -192,6 +195,9 @@ INSTANTIATE_TEST_SUITE_P(
         LongLinesCase{"OneUnitShortOfLong", run(kLong - 1), 0, kLong - 1},
         LongLinesCase{"JustLong", run(kLong), kLong, kLong},
         LongLinesCase{"LongLineThenLf", run(kLong) + u'\n', kLong, kLong},
+        LongLinesCase{"LongLineThenCrAtTheEnd", run(kLong) + u'\r', kLong, kLong},
+        LongLinesCase{"LongLineAfterCrThenCrLf", QStringLiteral("\r\r\n") + run(kLong + 3),
+                      kLong + 3, kLong + 3},
         LongLinesCase{"ShortLineWithCrLfIsNotLong", run(kLong - 1) + QStringLiteral("\r\nab"), 0,
                       kLong - 1},
         LongLinesCase{"LongLineWithCrLf", run(kLong) + QStringLiteral("\r\nab"), kLong, kLong},

@@ -51,10 +51,51 @@ struct Measure {
     std::int64_t longestLine = 0;
 };
 
-// Whether a text so measured may be brought in: its cost and its longest line within the limits.
-constexpr bool takes(Measure measure) {
-    return accepted(measure.cost) && measure.longestLine <= kLongestLine;
+// Whether a text so measured may be brought in: its cost and its longest line within the limits,
+// a line allowed to be longer by lineAllowance units (0 or more).
+constexpr bool takes(Measure measure, std::int64_t lineAllowance = 0) {
+    return accepted(measure.cost) && measure.longestLine <= kLongestLine + lineAllowance;
 }
+
+// The measure of a text given one UTF-16 unit at a time, in order: the one count that measure()
+// ends in, for a text that is measured before it is written anywhere.
+class Counter {
+public:
+    void add(char16_t unit) {
+        // Every break starts at or below CR or at or above U+2029 (line_breaks.h): nearly every
+        // unit is rejected with two comparisons.
+        if (unit > kBelowBreaks && unit < kAboveBreaks && !crPending_) {
+            ++units_;
+            return;
+        }
+        addAtBreak(unit);
+    }
+    // What the units given so far hold, a CR at their end counted as a break: so many units,
+    // lines added, units in lines of kLongLine or more (breaks not counted), and the longest line.
+    struct Totals {
+        std::int64_t units = 0;
+        std::int64_t lines = 0;
+        std::int64_t longLineUnits = 0;
+        std::int64_t longestLine = 0;
+    };
+    Totals totals() const;
+    // What they measure.
+    Measure measure() const;
+
+    static constexpr char16_t kBelowBreaks = u'\r';
+    static constexpr char16_t kAboveBreaks = 0x2029;
+
+private:
+    void addAtBreak(char16_t unit);
+    void lineEnds(std::int64_t length);
+
+    std::int64_t units_ = 0;
+    std::int64_t lineStart_ = 0;
+    std::int64_t lines_ = 0;
+    std::int64_t longLineUnits_ = 0;
+    std::int64_t longestLine_ = 0;
+    bool crPending_ = false;
+};
 
 // The lines a text adds to the document: one for each of its line breaks (CR LF, a lone CR or LF,
 // U+2029, U+FDD0, U+FDD1), counted as the document makes blocks of them.
