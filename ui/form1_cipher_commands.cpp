@@ -115,7 +115,11 @@ void Form1::codificarClick() {
         dialogs_->showCritical(this, kEncodedBeyondLimitsMessage);
         return;
     }
+    // What the command replaces goes first, the lists and the kept documents its step would
+    // drop, so that the cipher's buffers and the new lists take their memory.
     Text1->makeRoomForReplacement();
+    List1Model->clear();
+    List2Model->clear();
     // The lists hold the message and make their blocks from it when shown: the cipher's own
     // lists would take nine bytes a character to make and to hold.
     DerivedBlocks blocks;
@@ -171,6 +175,7 @@ void Form1::decodificarClick() {
         return;
     }
     Text1->makeRoomForReplacement();
+    List1Model->clear();
     if (inUnits) {
         message = QString(qsizetype(cipher::longitudDecodificada(std::size_t(ciphertext.size()))),
                           Qt::Uninitialized);
