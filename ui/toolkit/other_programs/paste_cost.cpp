@@ -62,27 +62,26 @@ Measure Counter::measure() const {
 
 namespace {
 
-Counter::Totals totalsOf(QStringView text) {
+Counter counted(QStringView text) {
     Counter counter;
     for (const QChar c : text) {
         counter.add(c.unicode());
     }
-    return counter.totals();
+    return counter;
 }
 
 } // namespace
 
 std::int64_t linesOf(QStringView text) {
-    return totalsOf(text).lines;
+    return counted(text).totals().lines;
 }
 
 std::int64_t longLineUnitsOf(QStringView text) {
-    return totalsOf(text).longLineUnits;
+    return counted(text).totals().longLineUnits;
 }
 
 Measure measure(QStringView text) {
-    const Counter::Totals all = totalsOf(text);
-    return {cost(all.units, all.lines, all.longLineUnits), all.longestLine};
+    return counted(text).measure();
 }
 
 std::int64_t of(QStringView text) {
