@@ -69,9 +69,10 @@ bool recorrerDecodificado(std::u16string_view cifrado, std::u32string_view clave
     for (std::size_t k = 0; k < n; ++k) {
         const char16_t *frente = cifrado.data() + 3 * k;
         const char16_t *fondo = cifrado.data() + (longitud - 3 * k - 3);
+        const char16_t item[kBloque] = {frente[0], frente[1], frente[2],
+                                        fondo[0],  fondo[1],  fondo[2]};
         for (std::size_t q = 0; q < kBloque; ++q) {
-            const std::size_t j = desde[q];
-            visita(j < 3 ? frente[j] : fondo[j - 3]);
+            visita(item[desde[q]]);
         }
     }
     return true;
