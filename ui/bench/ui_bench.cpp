@@ -640,7 +640,8 @@ void medirRondasDePegado() {
 }
 
 // Minor page faults of each command after the first on a pasted text of ten million characters,
-// encoding and decoding in turn: memory the allocator gave back to the kernel and takes again.
+// encoding and decoding in turn, then on the text pasted anew: memory the allocator gave back to
+// the kernel and takes again.
 void medirFallos() {
     Ventana v;
     QApplication::clipboard()->setText(mensaje(kTamanoPegado));
@@ -653,16 +654,30 @@ void medirFallos() {
         getrusage(RUSAGE_SELF, &uso);
         return uso.ru_minflt;
     };
-    constexpr int kComandos = 6;
     std::printf("minor page faults of each command on a pasted text of %s characters\n",
                 conComas(kTamanoPegado).c_str());
-    for (int i = 0; i < kComandos; ++i) {
+    // As scripts/bench-x11 runs them: five commands on the pasted text, each on the text the one
+    // before filled, then twice the text pasted anew in place of the whole and encoded.
+    const char *const pasos[] = {"encode", "decode", "encode", "decode", "encode",
+                                 "paste",  "encode", "paste",  "encode"};
+    bool primero = true;
+    const char *como = "filled";
+    for (const char *paso : pasos) {
+        if (std::strcmp(paso, "paste") == 0) {
+            QTest::keyClick(v.text1, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(v.text1, Qt::Key_V, Qt::ControlModifier);
+            mostrar(v.form, *v.text1);
+            como = "pasted anew";
+            continue;
+        }
         const long antes = fallos();
-        v.comando(i % 2 == 0 ? v.codificar : v.decodificar);
+        v.comando(std::strcmp(paso, "encode") == 0 ? v.codificar : v.decodificar);
         mostrar(v.form, *v.text1);
-        std::printf("%10s %8ld%s\n", i % 2 == 0 ? "encode" : "decode", fallos() - antes,
-                    i == 0 ? " (the first)" : "");
+        std::printf("%10s %8ld%s\n", paso, fallos() - antes,
+                    primero ? " (the first)" : (std::string(", on a text ") + como).c_str());
         std::fflush(stdout);
+        primero = false;
+        como = "filled";
     }
 }
 
