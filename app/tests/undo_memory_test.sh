@@ -26,9 +26,9 @@ readonly rounds=16 lines=40000 width=100
 # The figure: what the program held at the start, plus
 # - the documents within undo's bound: at most 64 MiB, since the count errs on the high side;
 # - the most recent one, kept beyond the bound: 8 bytes a character (about 6 measured), 31 MiB;
-# - memory freed but kept by the process: the allocator keeps up to 64 MiB of it
-#   (support/allocator), which also covers a paste's passing buffers (the bytes read, their
-#   decoding: 12 MB);
+# - memory freed but kept by the process for the next command (support/allocator), which also
+#   covers a paste's passing buffers (the bytes read, their decoding: 12 MB): 64 MiB (the most
+#   measured over all of the above, 99 MiB over the start, leaves 72 MiB of the limit unused);
 # - what a screen reader is told, as the accessibility bus is up: the program keeps the text it
 #   last told it, 2 bytes a character, 8 MiB.
 readonly bound_mib=64 recent_mib=$((8 * lines * width / 1048576 + 1))

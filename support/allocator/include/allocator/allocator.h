@@ -30,9 +30,12 @@ constexpr int kKeptFree = 16 << 20;
 // What a command allocates for a moment, per character of its text, at most, and what the
 // document it replaces frees: the result as UTF-16 (the cipher writes it there directly, and
 // makes no block list), the new document's blocks, and the document left behind, which undo
-// keeps as its text alone. (A text with surrogates is converted to code points and back: 4 bytes
-// a character more each way, which the limit does not cover.)
-constexpr std::size_t kCommandBytesPerCharacter = 16;
+// keeps as its text alone; and, after a paste in place of the whole text, the tables of the
+// document the command fills, which grow by moving as it fills. (A text with surrogates is
+// converted to code points and back: 4 bytes a character more each way, which the limit does not
+// cover.) Measured on X at 10,000,000 characters (docs/performance.md): with 16, Codificar after
+// a second such paste faulted 28,716 times, each round; with 24, 0 to 2,461.
+constexpr std::size_t kCommandBytesPerCharacter = 24;
 
 inline void keepFreedMemoryForTheNextCommand() {
     mallopt(M_MMAP_THRESHOLD, kHeapUpTo);
