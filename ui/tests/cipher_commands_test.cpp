@@ -130,8 +130,9 @@ std::vector<RefusalCase> refusalCases() {
 INSTANTIATE_TEST_SUITE_P(Keys, Refusal, testing::ValuesIn(refusalCases()),
                          cipher::test_support::RowName());
 
-// A command whose result the area would not take from another program (a line of more than
-// 65,536 characters, here) is refused whole: the text, both lists and the undo history stay.
+// A command whose result the area would not take from another program (a line longer than the
+// longest taken and its padding, here) is refused whole: the text, both lists and the undo
+// history stay; on the text in UTF-16 units and in code points alike.
 struct BeyondLimitsCase {
     const char *name;
     const char *command;
