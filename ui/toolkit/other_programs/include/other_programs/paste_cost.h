@@ -28,7 +28,7 @@ inline constexpr std::int64_t kBytesPerLongLineCharacter = 104;
 inline constexpr std::int64_t kLongLine = 65536;
 inline constexpr std::int64_t kLimit = std::int64_t{1} << 30;
 // The most UTF-16 code units a line may hold, its line break not counted: a key pressed in such
-// a line is handled in about 25 ms in the slowest script measured (CJK, 375 ns a character).
+// a line is handled in about 26 ms in the slowest script measured (CJK, 375 ns a character).
 inline constexpr std::int64_t kLongestLine = 65536;
 
 // What holding a text of so many UTF-16 code units that adds so many lines costs, in bytes, where
