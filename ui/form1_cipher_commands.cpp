@@ -31,7 +31,7 @@ const QString kWrongLengthMessage =
 // losing the message; it is refused like a key of the wrong length.
 const QString kOutsideTheRuleMessage = QStringLiteral(
     "La clave debe contener los números del 1 al 6, sin repetir ninguno. Verifíquela");
-// The transposition parts each CR LF and can join lines: a result may have more lines, or a
+// The transposition parts CR LF pairs and can join lines: a result may have more lines, or a
 // longer one, than the area takes, although its text was taken. Its padding may lengthen a line
 // by up to six characters: a text the area took encodes, and its ciphertext decodes, whatever
 // the length of its last line.
