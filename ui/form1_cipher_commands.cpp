@@ -151,25 +151,24 @@ void Form1::decodificarClick() {
     // the list makes its items from that text when shown rather than hold them. Zero items, or
     // the one of a two-character text, which is not six long, are held as they are.
     std::variant<DerivedBlocks, cipher::ListaBloques> items;
+    bool taken = false;
     if (inUnits) {
-        if (!resultWithinLimits([&](auto visit) {
-                cipher::recorrerDecodificado(utf16(ciphertext), *key, visit);
-            })) {
-            busy.reset();
-            dialogs_->showCritical(this, kDecodedBeyondLimitsMessage);
-            return;
-        }
-    } else if (cipher::Texto codePoints = code_points::fromQString(ciphertext);
-               codePoints.size() < 3) {
-        cipher::Decodificacion result = cipher::decodificarTexto(codePoints, *key);
-        message = code_points::toQString(result.texto);
-        items = std::move(result.bloques);
+        taken = resultWithinLimits(
+            [&](auto visit) { cipher::recorrerDecodificado(utf16(ciphertext), *key, visit); });
     } else {
-        cipher::Texto restored = cipher::decodificar(codePoints, *key);
-        message = code_points::toQString(restored);
-        items = DerivedBlocks(std::move(restored), *key, false);
+        if (cipher::Texto codePoints = code_points::fromQString(ciphertext);
+            codePoints.size() < 3) {
+            cipher::Decodificacion result = cipher::decodificarTexto(codePoints, *key);
+            message = code_points::toQString(result.texto);
+            items = std::move(result.bloques);
+        } else {
+            cipher::Texto restored = cipher::decodificar(codePoints, *key);
+            message = code_points::toQString(restored);
+            items = DerivedBlocks(std::move(restored), *key, false);
+        }
+        taken = withinLimits(message, kPaddingAllowance);
     }
-    if (!inUnits && !withinLimits(message, kPaddingAllowance)) {
+    if (!taken) {
         busy.reset();
         dialogs_->showCritical(this, kDecodedBeyondLimitsMessage);
         return;

@@ -8,7 +8,6 @@
 
 #include <QMimeData>
 
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -18,9 +17,7 @@ const QString kPlainUtf8 = QStringLiteral("text/plain;charset=utf-8");
 } // namespace
 
 bool withinLimits(QStringView text, qsizetype lineAllowance) {
-    paste_cost::Measure measure = paste_cost::measure(text);
-    measure.longestLine = std::max<std::int64_t>(0, measure.longestLine - lineAllowance);
-    return paste_cost::takes(measure);
+    return paste_cost::takes(paste_cost::measure(text), lineAllowance);
 }
 
 OfferedText withinCost(QString text) {
