@@ -24,11 +24,24 @@ struct StepCase {
     bool (*inUtf16)(std::u16string_view, std::u32string_view, char16_t *);
     std::size_t (*length)(std::size_t);
     Texto (*inCodePoints)(std::u32string_view, std::u32string_view);
+    // The walk over the units the step writes (recorrido.h), and whether it walked.
+    std::u16string (*walk)(std::u16string_view, std::u32string_view, bool &);
     std::size_t shortest;
     unsigned seed;
 };
 void PrintTo(const StepCase &row, std::ostream *out) {
     *out << row.name;
+}
+
+std::u16string walkedEncoding(std::u16string_view text, std::u32string_view key, bool &walked) {
+    std::u16string units;
+    walked = recorrerCodificado(text, key, [&](char16_t unit) { units += unit; });
+    return units;
+}
+std::u16string walkedDecoding(std::u16string_view text, std::u32string_view key, bool &walked) {
+    std::u16string units;
+    walked = recorrerDecodificado(text, key, [&](char16_t unit) { units += unit; });
+    return units;
 }
 
 class InUtf16 : public testing::TestWithParam<StepCase> {};
@@ -50,57 +63,27 @@ TEST_P(InUtf16, GivesTheTextOfTheStepOnCodePoints) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, InUtf16,
-                         testing::Values(StepCase{"codificar", codificarEn, longitudCodificada,
-                                                  codificar, 0, 17},
-                                         StepCase{"decodificar", decodificarEn,
-                                                  longitudDecodificada, decodificar, 3, 19}),
-                         test_support::RowName());
-
 // The walks visit, unit for unit and in order, what the steps on UTF-16 write, for every length
 // from the shortest each takes (with now and then a long text) and a key that follows the rule;
 // for a key outside it, or a ciphertext too short, they visit nothing.
-struct WalkCase {
-    const char *name;
-    bool (*inUtf16)(std::u16string_view, std::u32string_view, char16_t *);
-    std::size_t (*length)(std::size_t);
-    std::u16string (*walk)(std::u16string_view, std::u32string_view, bool &);
-    std::size_t shortest;
-    unsigned seed;
-};
-void PrintTo(const WalkCase &row, std::ostream *out) {
-    *out << row.name;
-}
-
-std::u16string walkedEncoding(std::u16string_view text, std::u32string_view key, bool &walked) {
-    std::u16string units;
-    walked = recorrerCodificado(text, key, [&](char16_t unit) { units += unit; });
-    return units;
-}
-std::u16string walkedDecoding(std::u16string_view text, std::u32string_view key, bool &walked) {
-    std::u16string units;
-    walked = recorrerDecodificado(text, key, [&](char16_t unit) { units += unit; });
-    return units;
-}
-
-class Walk : public testing::TestWithParam<WalkCase> {};
-
-TEST_P(Walk, VisitsWhatTheStepWrites) {
-    const WalkCase &step = GetParam();
+TEST_P(InUtf16, TheWalkVisitsWhatTheStepWrites) {
+    const StepCase &step = GetParam();
     std::mt19937 rng(step.seed);
     for (std::size_t size = step.shortest; size < 200; ++size) {
         const std::u16string text = randomUnits(rng, size % 50 == 0 ? 60'000 + size : size);
         const Clave key = randomRuleKey(rng);
-        std::u16string written(step.length(text.size()), u'\0');
-        ASSERT_TRUE(step.inUtf16(text, key, written.data()));
+        const auto [how, written] =
+            writtenInUtf16(step.inUtf16, text, key, step.length(text.size()));
+        ASSERT_EQ(how, "written") << "length " << text.size();
         bool walked = false;
-        ASSERT_EQ(step.walk(text, key, walked), written) << "length " << text.size();
+        const std::u16string visited = step.walk(text, key, walked);
+        ASSERT_EQ(Texto(visited.begin(), visited.end()), written) << "length " << text.size();
         EXPECT_TRUE(walked);
     }
 }
 
-TEST_P(Walk, VisitsNothingForAKeyOutsideTheRuleOrATextTooShort) {
-    const WalkCase &step = GetParam();
+TEST_P(InUtf16, TheWalkVisitsNothingForAKeyOutsideTheRuleOrATextTooShort) {
+    const StepCase &step = GetParam();
     bool walked = true;
     EXPECT_EQ(step.walk(u"abcdefgh", U"123455", walked), u"");
     EXPECT_FALSE(walked);
@@ -112,11 +95,12 @@ TEST_P(Walk, VisitsNothingForAKeyOutsideTheRuleOrATextTooShort) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, Walk,
-                         testing::Values(WalkCase{"codificar", codificarEn, longitudCodificada,
-                                                  walkedEncoding, 0, 23},
-                                         WalkCase{"decodificar", decodificarEn,
-                                                  longitudDecodificada, walkedDecoding, 3, 29}),
+INSTANTIATE_TEST_SUITE_P(Steps, InUtf16,
+                         testing::Values(StepCase{"codificar", codificarEn, longitudCodificada,
+                                                  codificar, walkedEncoding, 0, 17},
+                                         StepCase{"decodificar", decodificarEn,
+                                                  longitudDecodificada, decodificar, walkedDecoding,
+                                                  3, 19}),
                          test_support::RowName());
 
 } // namespace
