@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <malloc.h>
 #include <memory>
 #include <random>
@@ -260,11 +261,12 @@ void prepararTeclas(Banco &b, int longitud, const Textos &t) {
     b.preparado = clave;
 }
 
-// A keystroke changes only the text area, so only the area is painted after it, in either
-// window: painting the rest of the window would time the windows, not the editors.
-interleaved::Run teclas(Banco &b, QPlainTextEdit &area, int longitud, std::shared_ptr<Textos> t) {
-    return [&b, &area, longitud, t](int count) {
-        prepararTeclas(b, longitud, *t);
+// count keystrokes in the area, once preparar has set both editors up. A keystroke changes only
+// the text area, so only the area is painted after it, in either window: painting the rest of
+// the window would time the windows, not the editors.
+interleaved::Run teclasTras(QPlainTextEdit &area, std::function<void()> preparar) {
+    return [&area, preparar](int count) {
+        preparar();
         return interleaved::seconds([&] {
             for (int i = 0; i < count; ++i) {
                 QTest::keyClick(&area, Qt::Key_A);
@@ -273,6 +275,10 @@ interleaved::Run teclas(Banco &b, QPlainTextEdit &area, int longitud, std::share
             }
         });
     };
+}
+
+interleaved::Run teclas(Banco &b, QPlainTextEdit &area, int longitud, std::shared_ptr<Textos> t) {
+    return teclasTras(area, [&b, longitud, t] { prepararTeclas(b, longitud, *t); });
 }
 
 // Both editors hold the line, cursor at its end, before the first keystroke of a measurement.
@@ -294,16 +300,7 @@ void prepararLinea(Banco &b, const std::string &clave, const QString &linea) {
 // Keystrokes at the end of one line: Qt lays the whole line out again after each.
 interleaved::Run teclasEnLinea(Banco &b, QPlainTextEdit &area, std::string clave,
                                const QString &linea) {
-    return [&b, &area, clave, &linea](int count) {
-        prepararLinea(b, clave, linea);
-        return interleaved::seconds([&] {
-            for (int i = 0; i < count; ++i) {
-                QTest::keyClick(&area, Qt::Key_A);
-                QApplication::processEvents();
-                area.viewport()->repaint();
-            }
-        });
-    };
+    return teclasTras(area, [&b, clave, &linea] { prepararLinea(b, clave, linea); });
 }
 
 // count pastes of the text into the empty area (Ctrl+V, with the text on the clipboard), each
